@@ -1,0 +1,4 @@
+#include "DataFixture.h"
+
+ENGINE_REGISTER(Tune)
+ENGINE_REGISTER(Sample)
