@@ -96,6 +96,7 @@ private:
     bool startQueued_ = false;  // waiting in the runtime's start list
     bool destroying_ = false;   // Destroy was called; goes at the end of the frame
     int listIndex_ = -1;        // place in the runtime's update list
+    const ClassInfo* class_ = nullptr;  // classInfo(), kept for the frame loop's hot path
     std::vector<RoutineHandle> routines_;
 };
 

@@ -59,6 +59,7 @@ void GameObject::SetActive(bool active) {
 
 Component* GameObject::AttachComponent(Component* component) {
     component->gameObject_ = this;
+    component->class_ = &component->classInfo();
     components_.emplace_back(component);
     return component;
 }

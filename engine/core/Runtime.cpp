@@ -184,7 +184,7 @@ void Runtime::RunFrame() {
 // ---- update lists ----
 
 void Runtime::EnterWorld(Component* c) {
-    const ClassInfo& cls = c->classInfo();
+    const ClassInfo& cls = *c->class_;
     if (!c->started_ && !c->startQueued_ && (cls.hasStart || UpdateCallWanted(cls))) {
         c->startQueued_ = true;
         startQueue_.emplace_back(c);
@@ -218,7 +218,7 @@ void Runtime::FlushUpdateList() {
     addedDuringPhase_.clear();
     if (added || listDirty_) {
         std::stable_sort(updateList_.begin(), updateList_.end(), [](Component* a, Component* b) {
-            int oa = a->classInfo().executionOrder, ob = b->classInfo().executionOrder;
+            int oa = a->class_->executionOrder, ob = b->class_->executionOrder;
             return oa != ob ? oa < ob : a->instanceId() < b->instanceId();
         });
     }
@@ -238,14 +238,14 @@ void Runtime::RunPendingStarts() {
             if (c->inWorld_ && !c->started_) ready.push_back(c);
         }
     std::stable_sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
-        int oa = a->classInfo().executionOrder, ob = b->classInfo().executionOrder;
+        int oa = a->class_->executionOrder, ob = b->class_->executionOrder;
         return oa != ob ? oa < ob : a->instanceId() < b->instanceId();
     });
     for (Component* c : ready) {
         Ref<Component> alive(c);
         if (!alive || !c->inWorld_ || c->started_) continue;
         c->started_ = true;
-        if (c->classInfo().hasStart) Lifecycle::SafeCall(c, "Start", [c] { c->Start(); });
+        if (c->class_->hasStart) Lifecycle::SafeCall(c, "Start", [c] { c->Start(); });
     }
 }
 
@@ -255,7 +255,7 @@ void Runtime::CallPhase(Phase phase) {
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
         if (!c || !c->started_ || !c->inWorld_) continue;
-        const ClassInfo& cls = c->classInfo();
+        const ClassInfo& cls = *c->class_;
         switch (phase) {
             case Phase::Fixed:
                 if (cls.hasFixedUpdate)
