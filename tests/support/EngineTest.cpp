@@ -2,7 +2,10 @@
 
 #include <fstream>
 #include <random>
+#include "engine/analytics/Analytics.h"
 #include "engine/data/DataPaths.h"
+#include "engine/platform/PrefPath.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/data/ProjectSettings.h"
 
 namespace testsupport {
@@ -37,6 +40,18 @@ fs::path TempDir::Write(const std::string& relative, const std::string& content)
     std::ofstream out(p, std::ios::binary);
     out << content;
     return p;
+}
+
+PrefsSandbox::PrefsSandbox() {
+    engine::PrefPath::SetOverride(dir_.path());
+    engine::PlayerPrefs::UseFolder(dir_.path());
+    engine::Analytics::Reset();
+    engine::Analytics::UseFolder(dir_.path());
+}
+
+PrefsSandbox::~PrefsSandbox() {
+    engine::Analytics::Reset();
+    engine::PrefPath::SetOverride({});
 }
 
 fs::path OutputDir() {

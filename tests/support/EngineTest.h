@@ -1,5 +1,6 @@
 // The fixture of engine and game tests: a fresh runtime on a virtual clock, the data
-// roots of this build, and a log capture so tests can read warnings and errors.
+// roots of this build, preferences and analytics in a folder of the test's own, and a log
+// capture so tests can read warnings and errors.
 #pragma once
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -25,6 +26,17 @@ private:
     std::filesystem::path path_;
 };
 
+// Preferences and analytics go to a folder of the test's own, never the player's.
+class PrefsSandbox {
+public:
+    PrefsSandbox();
+    ~PrefsSandbox();
+    const std::filesystem::path& folder() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+};
+
 // Where tests leave pictures and other output for people to look at.
 std::filesystem::path OutputDir();
 
@@ -33,6 +45,7 @@ std::filesystem::path OutputDir();
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest() { testsupport::UseBuildData(); }
+    testsupport::PrefsSandbox prefs;
     engine::LogCapture log;
     engine::Runtime runtime;
 };
