@@ -1,0 +1,100 @@
+// The desktop game: opens the window, runs the engine on the game's data and loads the
+// scene that data/project.json names first.
+//   looseends [--data DIR]...
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/Error.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/data/DataPaths.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/data/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+
+namespace {
+
+// Sleeps what is left of the frame when the target frame rate asks for fewer frames than
+// the display's vsync gives (or when there is no vsync, as under the offscreen driver).
+class FrameLimiter {
+public:
+    void Wait(int targetFrameRate) {
+        using clock = std::chrono::steady_clock;
+        if (targetFrameRate <= 0) {
+            last_ = clock::now();
+            return;
+        }
+        auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+        auto next = last_ + frame;
+        auto now = clock::now();
+        if (now < next) std::this_thread::sleep_until(next);
+        // A long stall does not make the following frames rush to catch up.
+        last_ = std::max(next, now - frame);
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+int Run(const std::vector<std::filesystem::path>& roots) {
+    if (roots.empty())
+        engine::DataPaths::UseDefaultRoots(LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR);
+    else
+        engine::DataPaths::SetRoots(roots);
+    const engine::ProjectSettings& settings = engine::ProjectSettings::Get();
+    if (settings.firstScene.empty())
+        throw engine::Error("data/project.json names no \"firstScene\" to start with");
+
+    // The window first: the runtime's systems draw into it and must go before it does.
+    engine::Window window({.title = "Loose Ends", .width = 1280, .height = 720});
+    engine::Runtime runtime(std::make_unique<engine::SystemClock>());
+    engine::InputSystem::current().UseSdl();
+    engine::AudioSystem::current().OpenDefaultDevice();
+    engine::RenderSystem::current();
+    window.OnPause().Add([&](bool paused) { runtime.SetPaused(paused); });
+
+    engine::SceneManager::LoadScene(settings.firstScene);
+
+    FrameLimiter limiter;
+    while (engine::EventPump::Pump()) {
+        window.DispatchNotifications();
+        if (window.paused()) {
+            // Nothing moves and nothing is drawn in the background.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        runtime.RunFrame();
+        limiter.Wait(engine::Time::targetFrameRate());
+    }
+    runtime.Shutdown();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::filesystem::path> roots;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
+            roots.emplace_back(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: looseends [--data DIR]...\nunknown option '%s'\n", argv[i]);
+            return 2;
+        }
+    }
+    try {
+        return Run(roots);
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+        return 1;
+    }
+}
