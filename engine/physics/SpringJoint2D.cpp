@@ -1,0 +1,92 @@
+#include "engine/physics/SpringJoint2D.h"
+
+#include <box2d/box2d.h>
+#include <algorithm>
+#include "engine/data/FieldTraits.h"
+
+namespace engine {
+
+ENGINE_REGISTER(SpringJoint2D)
+
+void SpringJoint2D::Reflect(Reflector<SpringJoint2D>& r) {
+    r.Field("autoConfigureDistance", &SpringJoint2D::autoConfigureDistance_)
+        .Field("distance", &SpringJoint2D::distance_)
+        .Field("dampingRatio", &SpringJoint2D::dampingRatio_)
+        .Field("frequency", &SpringJoint2D::frequency_);
+}
+
+namespace {
+b2DistanceJoint* Distance(b2Joint* j) { return static_cast<b2DistanceJoint*>(j); }
+
+// Box2D's distance joint cannot be shorter than its slop; a spring of rest distance 0 (a
+// grab) pulls to that instead.
+float RestLength(float distance) { return std::max(distance, b2_linearSlop); }
+}  // namespace
+
+void SpringJoint2D::OnConnect(const Build& b) {
+    if (autoConfigureDistance_) distance_ = (b.worldAnchorB - b.worldAnchorA).magnitude();
+}
+
+b2Joint* SpringJoint2D::CreateJoint(b2World& world, const Build& b) {
+    b2DistanceJointDef def;
+    def.bodyA = b.a;
+    def.bodyB = b.b;
+    def.localAnchorA.Set(b.localAnchorA.x, b.localAnchorA.y);
+    def.localAnchorB.Set(b.localAnchorB.x, b.localAnchorB.y);
+    def.collideConnected = b.collide;
+    def.length = RestLength(distance_);
+    if (frequency_ > 0) {
+        def.minLength = b2_linearSlop;
+        def.maxLength = b2_maxFloat;
+        b2LinearStiffness(def.stiffness, def.damping, frequency_, dampingRatio_, b.a, b.b);
+    } else {
+        def.minLength = def.maxLength = def.length;
+    }
+    return world.CreateJoint(&def);
+}
+
+void SpringJoint2D::ApplySpring() {
+    auto* j = Distance(b2());
+    if (!j) return;
+    float length = RestLength(distance_);
+    // Widen first, so that each setter's clamping to the other bound lets the value through.
+    j->SetMinLength(b2_linearSlop);
+    j->SetMaxLength(b2_maxFloat);
+    j->SetLength(length);
+    if (frequency_ > 0) {
+        float k = 0, d = 0;
+        b2LinearStiffness(k, d, frequency_, dampingRatio_, j->GetBodyA(), j->GetBodyB());
+        j->SetStiffness(k);
+        j->SetDamping(d);
+    } else {
+        j->SetMaxLength(length);
+        j->SetMinLength(length);
+        j->SetStiffness(0);
+        j->SetDamping(0);
+    }
+    j->GetBodyA()->SetAwake(true);
+    j->GetBodyB()->SetAwake(true);
+}
+
+void SpringJoint2D::SetAutoConfigureDistance(bool on) { autoConfigureDistance_ = on; }
+
+void SpringJoint2D::SetDistance(float distance) {
+    autoConfigureDistance_ = false;
+    if (distance == distance_) return;
+    distance_ = distance;
+    ApplySpring();
+}
+
+void SpringJoint2D::SetFrequency(float hertz) {
+    if (hertz == frequency_) return;
+    frequency_ = hertz;
+    ApplySpring();
+}
+
+void SpringJoint2D::SetDampingRatio(float ratio) {
+    if (ratio == dampingRatio_) return;
+    dampingRatio_ = ratio;
+    ApplySpring();
+}
+
+}  // namespace engine
