@@ -3,6 +3,8 @@
 //   looseends [--data DIR]...
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "engine/data/DataPaths.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneManager.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
@@ -64,6 +67,13 @@ int Run(const std::vector<std::filesystem::path>& roots) {
 
     engine::SceneManager::LoadScene(settings.firstScene);
 
+    // LE_RECORD_INPUT=FILE records the play as timed input that tools/run replays.
+    std::unique_ptr<engine::InputRecorder> recorder;
+    if (const char* path = std::getenv("LE_RECORD_INPUT"); path && *path) {
+        recorder = std::make_unique<engine::InputRecorder>(path);
+        engine::Log::Info(std::string("recording input to ") + path);
+    }
+
     FrameLimiter limiter;
     while (engine::EventPump::Pump()) {
         window.DispatchNotifications();
@@ -73,6 +83,9 @@ int Run(const std::vector<std::filesystem::path>& roots) {
             continue;
         }
         runtime.RunFrame();
+        if (recorder)
+            recorder->Record(engine::Time::realtimeSinceStartup(),
+                             engine::InputSystem::current().arrivedEvents());
         limiter.Wait(engine::Time::targetFrameRate());
     }
     runtime.Shutdown();

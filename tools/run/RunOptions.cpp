@@ -1,0 +1,85 @@
+#include "RunOptions.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace runner {
+
+const char* kUsage =
+    "usage: run [--data DIR] [--prefs DIR] [--seed N] [--screen WxH] [--dpi D] [--level N]\n"
+    "           [--seconds S] [--input FILE] [--report FILE] [--screenshot FILE --at S]\n";
+
+namespace {
+template <class T>
+bool Number(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+}  // namespace
+
+std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    RunOptions o;
+    bool sawAt = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--data") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--prefs") {
+            if (!value(o.prefsDir)) return std::nullopt;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!Number(v, o.seed)) return error = "--seed takes a whole number, got '" + v + "'", std::nullopt;
+        } else if (a == "--screen") {
+            if (!value(v)) return std::nullopt;
+            size_t x = v.find('x');
+            if (x == std::string::npos || !Number(v.substr(0, x), o.screenWidth) ||
+                !Number(v.substr(x + 1), o.screenHeight) || o.screenWidth < 16 || o.screenHeight < 16 ||
+                o.screenWidth > 8192 || o.screenHeight > 8192)
+                return error = "--screen takes WIDTHxHEIGHT in pixels (16 to 8192), got '" + v + "'", std::nullopt;
+        } else if (a == "--dpi") {
+            if (!value(v)) return std::nullopt;
+            float d = 0;
+            if (!Number(v, d) || d <= 0) return error = "--dpi takes a positive number, got '" + v + "'", std::nullopt;
+            o.dpi = d;
+        } else if (a == "--level") {
+            if (!value(v)) return std::nullopt;
+            int l = 0;
+            if (!Number(v, l) || l < 0) return error = "--level takes a level number, 0 or more, got '" + v + "'", std::nullopt;
+            o.level = l;
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            if (!Number(v, o.seconds) || o.seconds < 0 || o.seconds > 24 * 3600)
+                return error = "--seconds takes a time in seconds, got '" + v + "'", std::nullopt;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return std::nullopt;
+        } else if (a == "--report") {
+            if (!value(o.reportFile)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return std::nullopt;
+        } else if (a == "--at") {
+            if (!value(v)) return std::nullopt;
+            if (!Number(v, o.screenshotAt) || o.screenshotAt < 0)
+                return error = "--at takes a time in seconds, got '" + v + "'", std::nullopt;
+            sawAt = true;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (sawAt && o.screenshotFile.empty()) return error = "--at goes with --screenshot FILE", std::nullopt;
+    if (!o.screenshotFile.empty() && o.screenshotAt > o.seconds)
+        return error = "--at is after the end of the run (--seconds)", std::nullopt;
+    return o;
+}
+
+}  // namespace runner

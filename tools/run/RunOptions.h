@@ -1,0 +1,28 @@
+// The command line of tools/run, the headless runner. Stable: tests and tooling rely on it.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+struct RunOptions {
+    std::string dataDir;      // --data DIR: replaces the source data folder
+    std::string prefsDir;     // --prefs DIR: preferences and analytics (default: a fresh temp folder)
+    unsigned long long seed = 1;   // --seed N
+    int screenWidth = 1280, screenHeight = 720;  // --screen WxH
+    std::optional<float> dpi;      // --dpi D
+    std::optional<int> level;      // --level N
+    double seconds = 10;           // --seconds S of virtual time at 60 frames per second
+    std::string inputFile;         // --input FILE
+    std::string reportFile;        // --report FILE
+    std::string screenshotFile;    // --screenshot FILE
+    double screenshotAt = 0;       // --at S
+};
+
+// Parses the arguments; on bad usage fills `error` and gives nothing.
+std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+extern const char* kUsage;
+
+}  // namespace runner

@@ -1,0 +1,187 @@
+#include "Runner.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include "engine/analytics/Analytics.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MutedAudioDevice.h"
+#include "engine/core/Error.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/data/DataPaths.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/data/SceneManager.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/OpenUrl.h"
+#include "engine/platform/PrefPath.h"
+#include "engine/platform/Window.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/headless/HeadlessBackend.h"
+#include "game/core/LaunchOptions.h"
+#include "game/core/StoryEvents.h"
+
+namespace runner {
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+fs::path FreshFolder() {
+    std::random_device rd;
+    for (int i = 0; i < 100; ++i) {
+        fs::path p = fs::temp_directory_path() / ("le-run-" + std::to_string(rd()));
+        std::error_code ec;
+        if (fs::create_directory(p, ec)) return p;
+    }
+    throw std::runtime_error("cannot make a temporary folder for the preferences");
+}
+
+// Everything the report says, gathered while the run goes on.
+struct Report {
+    Json subScenes = Json::array();
+    Json endings = Json::array();
+    Json errors = Json::array();
+    Json warnings = Json::array();
+    bool screenshotTaken = false;
+};
+
+Json AnalyticsEvents() {
+    Json events = Json::array();
+    std::ifstream in(engine::Analytics::file());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        try {
+            events.push_back(Json::parse(line));
+        } catch (const Json::parse_error&) {
+            events.push_back({{"unreadable", line}});
+        }
+    }
+    return events;
+}
+
+}  // namespace
+
+int Run(const RunOptions& o) {
+    Report report;
+    int logListener = engine::Log::AddListener([&](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Error) report.errors.push_back(e.message);
+        if (e.level == engine::LogLevel::Warning) report.warnings.push_back(e.message);
+    });
+
+    const char* buildData = std::getenv("LE_BUILD_DATA_DIR");
+    fs::path sourceData = o.dataDir.empty() ? fs::path(LE_SOURCE_DATA_DIR) : fs::path(o.dataDir);
+    engine::DataPaths::SetRoots({buildData && *buildData ? fs::path(buildData) : fs::path(LE_BUILD_DATA_DIR), sourceData});
+    engine::ProjectSettings::Reload();
+
+    fs::path prefs = o.prefsDir.empty() ? FreshFolder() : fs::path(o.prefsDir);
+    fs::create_directories(prefs);
+    engine::PrefPath::SetOverride(prefs);
+    engine::PlayerPrefs::UseFolder(prefs);
+    engine::Analytics::UseFolder(prefs);
+    // A headless run never opens a browser.
+    engine::Platform::SetUrlOpener([](const std::string& url, std::string&) {
+        engine::Log::Info("run: would open " + url);
+        return true;
+    });
+    engine::Random::InitState(o.seed);
+    game::LaunchOptions::level() = o.level;
+
+    // The real GLES3 renderer only when a picture is asked for (SDL's offscreen driver).
+    std::unique_ptr<engine::Window> window;
+    if (!o.screenshotFile.empty()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine::WindowSettings ws;
+        ws.width = o.screenWidth;
+        ws.height = o.screenHeight;
+        ws.hidden = true;
+        ws.vsync = false;
+        window = std::make_unique<engine::Window>(ws);
+    }
+    engine::PixelSize screen{o.screenWidth, o.screenHeight};
+    engine::DisplayHooks hooks;
+    hooks.windowSize = [screen] { return screen; };
+    hooks.displayResolution = [screen] { return screen; };
+    hooks.isFullScreen = [] { return false; };
+    engine::Display::SetHooks(hooks);
+
+    int exitCode = 0;
+    {
+        engine::Runtime runtime;
+        if (!window)
+            runtime.GetOrAddSystem<engine::RenderSystem>(std::make_unique<engine::HeadlessBackend>(screen));
+        engine::AudioSystem::current().UseDevice(std::make_unique<engine::MutedAudioDevice>());
+        engine::InputSystem::current().SetMousePresent(true);
+
+        auto entered = game::StoryEvents::OnSubSceneEntered().Add([&](const std::string& name, int level) {
+            report.subScenes.push_back({{"name", name}, {"level", level}, {"time", engine::Time::time()}});
+        });
+        auto ended = game::StoryEvents::OnEndingTaken().Add([&](const std::string& from, const std::string& ending) {
+            report.endings.push_back({{"subScene", from}, {"ending", ending}, {"time", engine::Time::time()}});
+        });
+
+        std::unique_ptr<engine::InputPlayer> player;
+        try {
+            if (!o.inputFile.empty())
+                player = std::make_unique<engine::InputPlayer>(engine::InputScript::Load(o.inputFile));
+            const auto& settings = engine::ProjectSettings::Get();
+            if (settings.firstScene.empty()) throw engine::Error("project.json names no \"firstScene\"");
+            engine::SceneManager::LoadScene(settings.firstScene);
+
+            int frames = static_cast<int>(std::llround(o.seconds / kFrame));
+            for (int i = 1; i <= frames; ++i) {
+                if (player) player->PushDue(i * kFrame);
+                runtime.StepFrame(static_cast<float>(kFrame));
+                if (window && !report.screenshotTaken && i * kFrame + 1e-9 >= o.screenshotAt) {
+                    report.screenshotTaken =
+                        engine::RenderSystem::current().SaveScreenshot(o.screenshotFile);
+                }
+            }
+        } catch (const std::exception& e) {
+            engine::Log::Error(e.what());
+        }
+        game::StoryEvents::OnSubSceneEntered().Remove(entered);
+        game::StoryEvents::OnEndingTaken().Remove(ended);
+        runtime.Shutdown();
+    }
+    engine::Display::SetHooks({});
+
+    if (!report.errors.empty()) exitCode = 1;
+    Json out = {
+        {"seconds", o.seconds},
+        {"seed", o.seed},
+        {"screen", {o.screenWidth, o.screenHeight}},
+        {"subScenesEntered", report.subScenes},
+        {"endingsTaken", report.endings},
+        {"progress", engine::PlayerPrefs::HasKey("levelProgress") ? Json(engine::PlayerPrefs::GetInt("levelProgress")) : Json()},
+        {"analytics", AnalyticsEvents()},
+        {"errors", report.errors},
+        {"warnings", report.warnings},
+        {"prefs", prefs.string()},
+    };
+    if (!o.screenshotFile.empty()) out["screenshot"] = report.screenshotTaken ? Json(o.screenshotFile) : Json();
+    engine::Log::RemoveListener(logListener);
+    if (!o.reportFile.empty()) {
+        std::ofstream f(o.reportFile, std::ios::binary | std::ios::trunc);
+        if (!f) {
+            std::fprintf(stderr, "run: cannot write the report '%s'\n", o.reportFile.c_str());
+            return 1;
+        }
+        f << out.dump(2) << '\n';
+    }
+    return exitCode;
+}
+
+}  // namespace runner

@@ -1,0 +1,11 @@
+// The headless runner: plays the game on a virtual clock at 60 frames per second with
+// scripted input, and reports what happened.
+#pragma once
+#include "RunOptions.h"
+
+namespace runner {
+
+// 0 on a clean run, 1 when an error was logged; throws nothing.
+int Run(const RunOptions& options);
+
+}  // namespace runner
