@@ -65,23 +65,21 @@ Scene& PlaceFor(Transform* parent) {
     return parent ? *parent->gameObject()->scene() : Runtime::current().homeScene();
 }
 
+// Sets the world placement a copy will have under `parent` before it is attached, so its
+// Awake already sees where it is.
+void PlaceDetached(GameObject& root, Transform* parent, Vec3 position, float rotation) {
+    Transform* t = root.transform();
+    t->SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
+    t->SetLocalRotation(parent ? rotation - parent->rotation() : rotation);
+}
+
 GameObject* FromFile(const std::string& path, Transform* parent, bool moved, Vec3 position,
                      float rotation) {
     LoadContext ctx(path);
     auto root = ObjectBuilder::BuildTemplate(path, ctx);
     ctx.RunDeferred();
     ctx.ThrowIfFailed();
-    // Placed before it is attached, so its Awake already sees where it is.
-    if (moved) {
-        Transform* t = root->transform();
-        if (parent) {
-            t->SetLocalPosition(parent->InverseTransformPoint(position));
-            t->SetLocalRotation(rotation - parent->rotation());
-        } else {
-            t->SetLocalPosition(position);
-            t->SetLocalRotation(rotation);
-        }
-    }
+    if (moved) PlaceDetached(*root, parent, position, rotation);
     return ObjectBuilder::Attach(std::move(root), &PlaceFor(parent), parent);
 }
 
@@ -91,16 +89,7 @@ GameObject* FromLive(const GameObject* original, Transform* parent, bool moved, 
     Cloner cloner;
     auto root = cloner.CopyStructure(original);
     cloner.CopyFields();
-    if (moved) {
-        Transform* t = root->transform();
-        if (parent) {
-            t->SetLocalPosition(parent->InverseTransformPoint(position));
-            t->SetLocalRotation(rotation - parent->rotation());
-        } else {
-            t->SetLocalPosition(position);
-            t->SetLocalRotation(rotation);
-        }
-    }
+    if (moved) PlaceDetached(*root, parent, position, rotation);
     return ObjectBuilder::Attach(std::move(root), &PlaceFor(parent), parent);
 }
 
