@@ -113,7 +113,9 @@ struct BareChains {
     }
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // Both worlds step in turn, each timed on its own, so that the ratio comes from one run
 // on the same machine state.
@@ -127,7 +129,8 @@ void BM_ChainStep(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         world.OnFixedStep(kStep);
         auto t1 = std::chrono::steady_clock::now();
-        bare.world.Step(kStep, PhysicsWorld2D::kVelocityIterations, PhysicsWorld2D::kPositionIterations);
+        bare.world.Step(kStep, PhysicsWorld2D::kVelocityIterations,
+                        PhysicsWorld2D::kPositionIterations);
         auto t2 = std::chrono::steady_clock::now();
         oursTime += Seconds(t1 - t0);
         bareTime += Seconds(t2 - t1);

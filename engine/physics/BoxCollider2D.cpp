@@ -6,7 +6,9 @@ namespace engine {
 
 ENGINE_REGISTER(BoxCollider2D)
 
-void BoxCollider2D::Reflect(Reflector<BoxCollider2D>& r) { r.Field("size", &BoxCollider2D::size_); }
+void BoxCollider2D::Reflect(Reflector<BoxCollider2D>& r) {
+    r.Field("size", &BoxCollider2D::size_);
+}
 
 void BoxCollider2D::SetSize(Vec2 size) {
     if (size == size_) return;

@@ -20,7 +20,8 @@ void CircleCollider2D::SetRadius(float radius) {
 }
 
 void CircleCollider2D::BuildShapes(const Affine2D& toBody) {
-    float scale = std::max(Vec2(toBody.a, toBody.b).magnitude(), Vec2(toBody.c, toBody.d).magnitude());
+    float scale =
+        std::max(Vec2(toBody.a, toBody.b).magnitude(), Vec2(toBody.c, toBody.d).magnitude());
     float r = radius_ * scale;
     if (!(r > 0)) {
         WarnOnce(DebugName() + ": a circle of radius " + std::to_string(r) +

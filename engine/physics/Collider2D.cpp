@@ -72,7 +72,9 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
     return body_ ? body_ : NearestBody(gameObject());
 }
 
-void Collider2D::MarkNeedsAttach() { needsAttach_ = true; }
+void Collider2D::MarkNeedsAttach() {
+    needsAttach_ = true;
+}
 
 Affine2D Collider2D::ComputeToBody(Rigidbody2D* body) const {
     Affine2D world = WorldAffine(transform());

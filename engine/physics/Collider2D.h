@@ -97,9 +97,9 @@ private:
     float bounciness_ = 0;
 
     PhysicsWorld2D* world_ = nullptr;
-    Rigidbody2D* body_ = nullptr;   // the body carrying the fixtures, if any
-    b2Body* ownBody_ = nullptr;     // static body of its own, without a Rigidbody2D
-    b2Body* building_ = nullptr;    // where AddShape puts fixtures
+    Rigidbody2D* body_ = nullptr;  // the body carrying the fixtures, if any
+    b2Body* ownBody_ = nullptr;    // static body of its own, without a Rigidbody2D
+    b2Body* building_ = nullptr;   // where AddShape puts fixtures
     std::vector<b2Fixture*> fixtures_;
     Affine2D toBody_;
     uint64_t stamp_ = 0;

@@ -17,7 +17,7 @@ struct ContactPoint2D {
     float separation = 0;  // negative while the shapes overlap
     float normalImpulse = 0;
     float tangentImpulse = 0;
-    Vec2 relativeVelocity;  // touched body's point velocity minus the own one's, here
+    Vec2 relativeVelocity;                // touched body's point velocity minus the own one's, here
     Collider2D* collider = nullptr;       // the touched collider
     Collider2D* otherCollider = nullptr;  // the own collider
     Rigidbody2D* rigidbody = nullptr;     // body of the touched collider (null: static scenery)

@@ -1,6 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <box2d/box2d.h>
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Transform.h"
@@ -11,8 +12,12 @@
 namespace engine {
 
 namespace {
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-Vec2 V2(b2Vec2 v) { return {v.x, v.y}; }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+Vec2 V2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 Vec2 PointVelocity(const b2Body* body, b2Vec2 p) {
     return V2(body->GetLinearVelocityFromWorldPoint(p));
@@ -141,7 +146,8 @@ void ContactTracker::FillFromContact(Pair& p, b2Contact* contact) {
         cp.separation = wm.separations[i];
         cp.normalImpulse = m->points[i].normalImpulse;
         cp.tangentImpulse = m->points[i].tangentImpulse;
-        cp.relativeVelocity = PointVelocity(bodyB, wm.points[i]) - PointVelocity(bodyA, wm.points[i]);
+        cp.relativeVelocity =
+            PointVelocity(bodyB, wm.points[i]) - PointVelocity(bodyA, wm.points[i]);
         cp.collider = b;
         cp.otherCollider = a;
         cp.rigidbody = v.rigidbody;
@@ -231,7 +237,8 @@ void ContactTracker::Gather(b2World& world, std::span<Rigidbody2D* const> bodies
         // An enter tells how hard the bodies met, before the step pulled them apart.
         if (!p.entered && p.hasImpact) {
             q.view.relativeVelocity = p.impact;
-            for (int i = 0; i < q.view.contactCount; ++i) q.view.contacts[i].relativeVelocity = p.impact;
+            for (int i = 0; i < q.view.contactCount; ++i)
+                q.view.contacts[i].relativeVelocity = p.impact;
         }
         p.entered = true;
         queue_.push_back(q);
@@ -285,13 +292,16 @@ void ContactTracker::DispatchOne(const Queued& q) {
         ForEachReceiver(side, [&](Component* c) {
             switch (q.call) {
                 case Call::Enter:
-                    Lifecycle::SafeCall(c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(view); });
+                    Lifecycle::SafeCall(c, "OnCollisionEnter2D",
+                                        [&] { c->OnCollisionEnter2D(view); });
                     break;
                 case Call::Stay:
-                    Lifecycle::SafeCall(c, "OnCollisionStay2D", [&] { c->OnCollisionStay2D(view); });
+                    Lifecycle::SafeCall(c, "OnCollisionStay2D",
+                                        [&] { c->OnCollisionStay2D(view); });
                     break;
                 case Call::Exit:
-                    Lifecycle::SafeCall(c, "OnCollisionExit2D", [&] { c->OnCollisionExit2D(view); });
+                    Lifecycle::SafeCall(c, "OnCollisionExit2D",
+                                        [&] { c->OnCollisionExit2D(view); });
                     break;
             }
         });
@@ -326,6 +336,8 @@ void ContactTracker::FlushLeaving() {
     if (leaving_.empty()) return;
     std::vector<Queued> calls;
     calls.swap(leaving_);
+    // While the application quits everything leaves at once; nobody needs to hear of it.
+    if (Application::isQuitting()) return;
     for (const Queued& q : calls) DispatchOne(q);
 }
 

@@ -26,7 +26,8 @@ public:
     // the bodies' relative velocity for the enter call.
     void OnBeginContact(b2Contact* contact);
     // After a step: finds this step's touching pairs and queues their calls.
-    void Gather(b2World& world, std::span<Rigidbody2D* const> bodies, const CollisionMatrix& matrix);
+    void Gather(b2World& world, std::span<Rigidbody2D* const> bodies,
+                const CollisionMatrix& matrix);
     // Makes the queued calls.
     void Dispatch();
     // A collider is leaving the world (deactivated, disabled, destroyed, or its body left):
@@ -43,7 +44,9 @@ private:
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        size_t operator()(const Key& k) const { return std::hash<uint64_t>()(k.a * 1000003u ^ k.b); }
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>()(k.a * 1000003u ^ k.b);
+        }
     };
     enum class Call { Enter, Stay, Exit };
     struct Pair {
@@ -53,9 +56,9 @@ private:
         bool trigger = false;
         bool entered = false;
         bool hasImpact = false;
-        Vec2 impact;           // b's velocity minus a's when they met
+        Vec2 impact;            // b's velocity minus a's when they met
         uint32_t viewStep = 0;  // the step `view` was filled in
-        Collision2D view;      // seen from a
+        Collision2D view;       // seen from a
     };
     struct Queued {
         Key key;

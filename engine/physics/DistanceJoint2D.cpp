@@ -15,7 +15,9 @@ void DistanceJoint2D::Reflect(Reflector<DistanceJoint2D>& r) {
 }
 
 namespace {
-b2DistanceJoint* Distance(b2Joint* j) { return static_cast<b2DistanceJoint*>(j); }
+b2DistanceJoint* Distance(b2Joint* j) {
+    return static_cast<b2DistanceJoint*>(j);
+}
 }  // namespace
 
 void DistanceJoint2D::OnConnect(const Build& b) {
@@ -49,7 +51,9 @@ void DistanceJoint2D::ApplyLengths() {
     j->GetBodyB()->SetAwake(true);
 }
 
-void DistanceJoint2D::SetAutoConfigureDistance(bool on) { autoConfigureDistance_ = on; }
+void DistanceJoint2D::SetAutoConfigureDistance(bool on) {
+    autoConfigureDistance_ = on;
+}
 
 void DistanceJoint2D::SetDistance(float distance) {
     autoConfigureDistance_ = false;

@@ -8,7 +8,8 @@ namespace engine {
 ENGINE_REGISTER(FixedJoint2D)
 
 void FixedJoint2D::Reflect(Reflector<FixedJoint2D>& r) {
-    r.Field("dampingRatio", &FixedJoint2D::dampingRatio_).Field("frequency", &FixedJoint2D::frequency_);
+    r.Field("dampingRatio", &FixedJoint2D::dampingRatio_)
+        .Field("frequency", &FixedJoint2D::frequency_);
 }
 
 b2Joint* FixedJoint2D::CreateJoint(b2World& world, const Build& b) {
@@ -19,7 +20,8 @@ b2Joint* FixedJoint2D::CreateJoint(b2World& world, const Build& b) {
     def.localAnchorB.Set(b.localAnchorB.x, b.localAnchorB.y);
     def.referenceAngle = b.referenceAngle;
     def.collideConnected = b.collide;
-    if (frequency_ > 0) b2AngularStiffness(def.stiffness, def.damping, frequency_, dampingRatio_, b.a, b.b);
+    if (frequency_ > 0)
+        b2AngularStiffness(def.stiffness, def.damping, frequency_, dampingRatio_, b.a, b.b);
     return world.CreateJoint(&def);
 }
 
@@ -27,7 +29,8 @@ void FixedJoint2D::ApplySpring() {
     auto* j = static_cast<b2WeldJoint*>(b2());
     if (!j) return;
     float k = 0, d = 0;
-    if (frequency_ > 0) b2AngularStiffness(k, d, frequency_, dampingRatio_, j->GetBodyA(), j->GetBodyB());
+    if (frequency_ > 0)
+        b2AngularStiffness(k, d, frequency_, dampingRatio_, j->GetBodyA(), j->GetBodyB());
     j->SetStiffness(k);
     j->SetDamping(d);
     j->GetBodyA()->SetAwake(true);

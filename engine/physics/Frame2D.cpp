@@ -7,8 +7,8 @@
 namespace engine {
 
 Affine2D Affine2D::operator*(const Affine2D& o) const {
-    return {a * o.a + c * o.b,       b * o.a + d * o.b,       a * o.c + c * o.d,
-            b * o.c + d * o.d,       a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine2D Affine2D::Inverse() const {
@@ -49,7 +49,9 @@ Affine2D WorldAffine(const Transform* t) {
     return m;
 }
 
-float FrameAngle(const Affine2D& m) { return std::atan2(-m.c, m.d); }
+float FrameAngle(const Affine2D& m) {
+    return std::atan2(-m.c, m.d);
+}
 
 uint64_t HierarchyStamp(const Transform* t, int* depth) {
     uint64_t h = 1469598103934665603ull;

@@ -22,7 +22,9 @@ namespace {
 // Within this of a limit the hinge counts as resting on it: the solver holds a joint at its
 // limit only to a fraction of a degree.
 constexpr float kLimitToleranceDegrees = 0.5f;
-b2RevoluteJoint* Revolute(b2Joint* j) { return static_cast<b2RevoluteJoint*>(j); }
+b2RevoluteJoint* Revolute(b2Joint* j) {
+    return static_cast<b2RevoluteJoint*>(j);
+}
 }  // namespace
 
 b2Joint* HingeJoint2D::CreateJoint(b2World& world, const Build& b) {

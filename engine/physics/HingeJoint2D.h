@@ -25,8 +25,8 @@ public:
     void SetLimits(const JointAngleLimits2D& limits);
 
     float referenceAngle() const { return referenceAngle_; }  // degrees
-    float jointAngle() const;  // degrees, counting whole turns
-    float jointSpeed() const;  // degrees per second
+    float jointAngle() const;                                 // degrees, counting whole turns
+    float jointSpeed() const;                                 // degrees per second
     JointLimitState2D limitState() const;
     // The torque the motor applied in the last step, for that time step (N·m).
     float GetMotorTorque(float timeStep) const;

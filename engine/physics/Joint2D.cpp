@@ -32,7 +32,9 @@ Joint2D::~Joint2D() {
     Unlink();
 }
 
-Rigidbody2D* Joint2D::attachedRigidbody() const { return GetComponent<Rigidbody2D>(); }
+Rigidbody2D* Joint2D::attachedRigidbody() const {
+    return GetComponent<Rigidbody2D>();
+}
 
 void Joint2D::OnEnable() {
     world_ = &PhysicsWorld2D::Get();
@@ -74,8 +76,12 @@ void Joint2D::WarnOnce(const std::string& message) const {
     Log::Warning(message);
 }
 
-float Joint2D::ToBox2DAngle(float degrees) const { return mirrorSign() * degrees * Mathf::Deg2Rad; }
-float Joint2D::FromBox2DAngle(float radians) const { return mirrorSign() * radians * Mathf::Rad2Deg; }
+float Joint2D::ToBox2DAngle(float degrees) const {
+    return mirrorSign() * degrees * Mathf::Deg2Rad;
+}
+float Joint2D::FromBox2DAngle(float radians) const {
+    return mirrorSign() * radians * Mathf::Rad2Deg;
+}
 
 void Joint2D::TryBuild(bool reconnect) {
     if (reconnect) needsReconnect_ = true;
@@ -170,7 +176,9 @@ void Joint2D::SetConnectedAnchor(Vec2 local) {
     Rebuild();
 }
 
-void Joint2D::SetAutoConfigureConnectedAnchor(bool on) { autoConfigureConnectedAnchor_ = on; }
+void Joint2D::SetAutoConfigureConnectedAnchor(bool on) {
+    autoConfigureConnectedAnchor_ = on;
+}
 
 void Joint2D::SetEnableCollision(bool on) {
     if (on == enableCollision_) return;

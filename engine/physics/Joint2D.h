@@ -41,6 +41,11 @@ public:
     // Connects now (see above); null anchors the joint to the world.
     void SetConnectedBody(Rigidbody2D* body);
 
+    // Connects again now, to the same body: captures the reference angle from the bodies'
+    // current rotations and runs the automatic configurations (for example after code
+    // turned a body that should count as the joint's rest pose).
+    void Reconnect();
+
     Vec2 anchor() const { return anchor_; }
     void SetAnchor(Vec2 local);
     // Setting the connected anchor switches its automatic configuration off.
@@ -114,8 +119,6 @@ protected:
     // Parameters Box2D keeps in the joint's definition changed: build the joint again
     // (without reconnecting).
     void Rebuild();
-    // Connects again: capture the reference angle, run the automatic configurations.
-    void Reconnect();
     void WarnOnce(const std::string& message) const;
     // Degrees in the own frame to Box2D's radians and back.
     float ToBox2DAngle(float degrees) const;
@@ -138,7 +141,7 @@ private:
 
     PhysicsWorld2D* world_ = nullptr;
     b2Joint* joint_ = nullptr;
-    Rigidbody2D* ownLink_ = nullptr;        // bodies this joint is listed on
+    Rigidbody2D* ownLink_ = nullptr;  // bodies this joint is listed on
     Rigidbody2D* connectedLink_ = nullptr;
     bool needsReconnect_ = true;
     bool mirrored_ = false;

@@ -6,7 +6,8 @@
 namespace engine {
 
 void JointMotor2D::Reflect(Reflector<JointMotor2D>& r) {
-    r.Field("motorSpeed", &JointMotor2D::motorSpeed).Field("maxMotorTorque", &JointMotor2D::maxMotorTorque);
+    r.Field("motorSpeed", &JointMotor2D::motorSpeed)
+        .Field("maxMotorTorque", &JointMotor2D::maxMotorTorque);
 }
 
 void JointAngleLimits2D::Reflect(Reflector<JointAngleLimits2D>& r) {

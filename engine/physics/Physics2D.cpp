@@ -24,7 +24,9 @@ PhysicsWorld2D* World() {
     return w;
 }
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 bool InMask(const Collider2D* c, int mask) {
     int layer = c->gameObject()->layer;  // as code set it, not as of the last step
@@ -108,7 +110,8 @@ Collider2D* OverlapPoint(Vec2 point, int layerMask) {
     return OverlapPointNonAlloc(point, one, layerMask) ? one[0] : nullptr;
 }
 
-int OverlapCircleNonAlloc(Vec2 center, float radius, std::span<Collider2D*> results, int layerMask) {
+int OverlapCircleNonAlloc(Vec2 center, float radius, std::span<Collider2D*> results,
+                          int layerMask) {
     PhysicsWorld2D* w = World();
     if (!w || results.empty()) return 0;
     CircleQuery q;
@@ -263,30 +266,39 @@ int CallEach(GameObject* target, const char* what, Fn&& fn) {
 }
 }  // namespace
 
-int SendCollisionMessage(GameObject* target, std::string_view message, const Collision2D& collision) {
+int SendCollisionMessage(GameObject* target, std::string_view message,
+                         const Collision2D& collision) {
     if (!target) return 0;
     if (message == "OnCollisionEnter2D")
-        return CallEach(target, "OnCollisionEnter2D", [&](Component* c) { c->OnCollisionEnter2D(collision); });
+        return CallEach(target, "OnCollisionEnter2D",
+                        [&](Component* c) { c->OnCollisionEnter2D(collision); });
     if (message == "OnCollisionStay2D")
-        return CallEach(target, "OnCollisionStay2D", [&](Component* c) { c->OnCollisionStay2D(collision); });
+        return CallEach(target, "OnCollisionStay2D",
+                        [&](Component* c) { c->OnCollisionStay2D(collision); });
     if (message == "OnCollisionExit2D")
-        return CallEach(target, "OnCollisionExit2D", [&](Component* c) { c->OnCollisionExit2D(collision); });
+        return CallEach(target, "OnCollisionExit2D",
+                        [&](Component* c) { c->OnCollisionExit2D(collision); });
     return CallByName(target, message, collision.collider);
 }
 
 int SendTriggerMessage(GameObject* target, std::string_view message, Collider2D* other) {
     if (!target) return 0;
     if (message == "OnTriggerEnter2D")
-        return CallEach(target, "OnTriggerEnter2D", [&](Component* c) { c->OnTriggerEnter2D(other); });
+        return CallEach(target, "OnTriggerEnter2D",
+                        [&](Component* c) { c->OnTriggerEnter2D(other); });
     if (message == "OnTriggerStay2D")
-        return CallEach(target, "OnTriggerStay2D", [&](Component* c) { c->OnTriggerStay2D(other); });
+        return CallEach(target, "OnTriggerStay2D",
+                        [&](Component* c) { c->OnTriggerStay2D(other); });
     if (message == "OnTriggerExit2D")
-        return CallEach(target, "OnTriggerExit2D", [&](Component* c) { c->OnTriggerExit2D(other); });
+        return CallEach(target, "OnTriggerExit2D",
+                        [&](Component* c) { c->OnTriggerExit2D(other); });
     return CallByName(target, message, other);
 }
 
 }  // namespace engine::Physics2D
 
 namespace engine {
-GameObject* Collision2D::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+GameObject* Collision2D::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
 }  // namespace engine

@@ -37,8 +37,7 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = 1e30f,
 // A 3D ray (for example a camera's ray through a screen point) against the colliders, each
 // lying in the plane z = its transform's world z: the hit nearest along the ray whose
 // point lies inside a collider. The hit point is where the ray crosses that plane.
-RaycastHit2D GetRayIntersection(const Ray& ray, float distance = 1e30f,
-                                int layerMask = kAllLayers);
+RaycastHit2D GetRayIntersection(const Ray& ray, float distance = 1e30f, int layerMask = kAllLayers);
 
 // World gravity (world units per second squared); (0, -9.81) unless data sets it.
 Vec2 gravity();
@@ -58,7 +57,8 @@ void SyncTransforms();
 // component that has it, with the touched collider as its argument when it takes an
 // object. A target without a receiver is no error. Returns how many components were called
 // (for the contact calls: every active, enabled component but the Transform).
-int SendCollisionMessage(GameObject* target, std::string_view message, const Collision2D& collision);
+int SendCollisionMessage(GameObject* target, std::string_view message,
+                         const Collision2D& collision);
 int SendTriggerMessage(GameObject* target, std::string_view message, Collider2D* other);
 
 }  // namespace Physics2D

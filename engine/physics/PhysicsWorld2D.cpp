@@ -86,7 +86,9 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     world_->SetContactListener(nullptr);
 }
 
-PhysicsWorld2D& PhysicsWorld2D::Get() { return Runtime::current().GetOrAddSystem<PhysicsWorld2D>(); }
+PhysicsWorld2D& PhysicsWorld2D::Get() {
+    return Runtime::current().GetOrAddSystem<PhysicsWorld2D>();
+}
 
 PhysicsWorld2D* PhysicsWorld2D::Find() {
     Runtime* rt = Runtime::currentOrNull();
@@ -97,13 +99,19 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* body) {
     bodies_.push_back(body);
     bodiesDirty_ = true;
 }
-void PhysicsWorld2D::RemoveBody(Rigidbody2D* body) { RemoveFrom(bodies_, body); }
-void PhysicsWorld2D::AddCollider(Collider2D* collider) { colliders_.push_back(collider); }
+void PhysicsWorld2D::RemoveBody(Rigidbody2D* body) {
+    RemoveFrom(bodies_, body);
+}
+void PhysicsWorld2D::AddCollider(Collider2D* collider) {
+    colliders_.push_back(collider);
+}
 void PhysicsWorld2D::RemoveCollider(Collider2D* collider) {
     RemoveFrom(colliders_, collider);
     RemoveFrom(pendingAttach_, collider);
 }
-void PhysicsWorld2D::AddJoint(Joint2D* joint) { joints_.push_back(joint); }
+void PhysicsWorld2D::AddJoint(Joint2D* joint) {
+    joints_.push_back(joint);
+}
 void PhysicsWorld2D::RemoveJoint(Joint2D* joint) {
     RemoveFrom(joints_, joint);
     RemoveFrom(breaking_, joint);
@@ -123,8 +131,9 @@ void PhysicsWorld2D::FlushPending() {
 }
 
 void PhysicsWorld2D::SortBodies() {
-    std::stable_sort(bodies_.begin(), bodies_.end(),
-                     [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->depth() < b->depth(); });
+    std::stable_sort(
+        bodies_.begin(), bodies_.end(),
+        [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->depth() < b->depth(); });
     bodiesDirty_ = false;
 }
 
@@ -138,15 +147,15 @@ void PhysicsWorld2D::SyncIn(bool startMoves, float dt) {
             if (b->movedThisStep()) b->BeginKinematicMove(dt);
 }
 
-void PhysicsWorld2D::SyncTransforms() { SyncIn(false, lastStep_); }
+void PhysicsWorld2D::SyncTransforms() {
+    SyncIn(false, lastStep_);
+}
 
 void PhysicsWorld2D::OnFixedStep(float dt) {
     lastStep_ = dt;
     SyncIn(true, dt);
 
-    stepping_ = true;
     world_->Step(dt, kVelocityIterations, kPositionIterations);
-    stepping_ = false;
 
     // Parents before children, so a child body is placed under its parent's new pose.
     parentCache_ = {};

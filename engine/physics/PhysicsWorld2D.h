@@ -52,7 +52,6 @@ public:
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
     // The length of the last step (the fixed step), for reaction forces.
     float lastStep() const { return lastStep_; }
-    bool stepping() const { return stepping_; }
 
     void AddBody(Rigidbody2D* body);
     void RemoveBody(Rigidbody2D* body);
@@ -92,7 +91,6 @@ private:
     std::vector<Joint2D*> breaking_;
     ParentCache parentCache_;
     bool bodiesDirty_ = false;
-    bool stepping_ = false;
     float lastStep_ = 0.02f;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/physics/PolygonCollider2D.h"
 
 #include <box2d/box2d.h>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include "engine/data/FieldTraits.h"
 
@@ -19,7 +21,9 @@ void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
 }
 
 namespace {
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return Vec2::Cross(a - o, b - o); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return Vec2::Cross(a - o, b - o);
+}
 
 float SignedArea(const std::vector<Vec2>& p) {
     float a = 0;
@@ -32,8 +36,10 @@ bool IsConvex(const std::vector<Vec2>& p) {
     for (size_t i = 0; i < p.size(); ++i) {
         float c = Cross(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]);
         if (std::fabs(c) < 1e-9f) continue;
-        if (sign == 0) sign = c;
-        else if ((c > 0) != (sign > 0)) return false;
+        if (sign == 0)
+            sign = c;
+        else if ((c > 0) != (sign > 0))
+            return false;
     }
     return true;
 }
@@ -86,8 +92,9 @@ void PolygonCollider2D::BuildShapes(const Affine2D& toBody) {
     }
     std::vector<std::array<Vec2, 3>> triangles;
     if (!Triangulate(local, triangles)) {
-        WarnOnce(DebugName() + ": the polygon's outline crosses itself; it is left out of the "
-                               "physics world");
+        WarnOnce(DebugName() +
+                 ": the polygon's outline crosses itself; it is left out of the "
+                 "physics world");
         return;
     }
     for (auto& t : triangles) toWorld(t);

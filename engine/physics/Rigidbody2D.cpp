@@ -40,13 +40,20 @@ void Rigidbody2D::Reflect(Reflector<Rigidbody2D>& r) {
 namespace {
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
-b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
-Vec2 V2(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 B2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 V2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
@@ -74,8 +81,12 @@ void Rigidbody2D::OnEnable() {
     }
     world_->FlushPending();
     UpdateMass();
+    // Joints that name this body, and those of its own object that waited for a body.
     std::vector<Joint2D*> joints = joints_;
-    for (Joint2D* j : joints) j->BodyEntered(this);
+    for (Joint2D* j : GetComponents<Joint2D>())
+        if (std::find(joints.begin(), joints.end(), j) == joints.end()) joints.push_back(j);
+    for (Joint2D* j : joints)
+        if (j->isActiveAndEnabled()) j->BodyEntered(this);
 }
 
 void Rigidbody2D::OnDisable() {
@@ -171,31 +182,37 @@ void Rigidbody2D::SyncFromTransform(bool force) {
     shownAngle_ = target;
     if (std::fabs(m.tx - p.x) > 1e-6f || std::fabs(m.ty - p.y) > 1e-6f ||
         std::fabs(target - a) > 1e-6f) {
-        b2AABB before;
-        bool hasBox = false;
-        for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
-            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                if (!hasBox) before = f->GetAABB(i), hasBox = true;
-                else before.Combine(f->GetAABB(i));
-            }
-        }
-        body_->SetTransform(b2Vec2(m.tx, m.ty), target);
-        // Box2D does not wake what it teleports; a moved body that slept would stay deaf
-        // to its new contacts and triggers.
         if (bodyType_ == RigidbodyType2D::Static) {
-            if (hasBox && world_) {
+            // Box2D does not wake what a moved static shape now touches or has left.
+            b2AABB box;
+            box.lowerBound.SetZero();
+            box.upperBound.SetZero();
+            bool any = false;
+            auto add = [&] {
                 for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
-                    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) before.Combine(f->GetAABB(i));
-                world_->WakeBodiesIn({before.lowerBound.x, before.lowerBound.y},
-                                     {before.upperBound.x, before.upperBound.y});
-            }
+                    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                        if (any)
+                            box.Combine(f->GetAABB(i));
+                        else
+                            box = f->GetAABB(i), any = true;
+                    }
+            };
+            add();
+            body_->SetTransform(b2Vec2(m.tx, m.ty), target);
+            add();
+            if (any && world_)
+                world_->WakeBodiesIn({box.lowerBound.x, box.lowerBound.y},
+                                     {box.upperBound.x, box.upperBound.y});
         } else {
+            body_->SetTransform(b2Vec2(m.tx, m.ty), target);
+            // SetTransform does not wake: a moved body that slept would stay deaf to its
+            // new contacts and triggers.
             body_->SetAwake(true);
         }
     }
     // Scale or mirror of the body's own object may have changed its colliders' shapes.
-    for (Collider2D* c : std::vector<Collider2D*>(colliders_))
-        if (c->transform() == transform()) c->CheckGeometry();
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]->gameObject() == gameObject()) colliders_[i]->CheckGeometry();
 }
 
 void Rigidbody2D::WriteToTransform(bool moved) {
@@ -301,7 +318,9 @@ void Rigidbody2D::SetMass(float mass) {
     UpdateMass();
 }
 
-float Rigidbody2D::inertia() const { return useAutoInertia_ ? autoInertia_ : inertia_; }
+float Rigidbody2D::inertia() const {
+    return useAutoInertia_ ? autoInertia_ : inertia_;
+}
 
 void Rigidbody2D::SetInertia(float inertia) {
     useAutoInertia_ = false;
@@ -395,13 +414,14 @@ void Rigidbody2D::SetSleepMode(RigidbodySleepMode2D mode) {
 
 // ---- motion ----
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? V2(body_->GetLinearVelocity()) : velocity_; }
+Vec2 Rigidbody2D::velocity() const {
+    return body_ ? V2(body_->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
     if (bodyType_ == RigidbodyType2D::Static) return;
     velocity_ = v;
     if (body_) body_->SetLinearVelocity(B2(v));
-    if (hasMovePosition_) velocityBeforeMove_ = v;
 }
 
 float Rigidbody2D::angularVelocity() const {
@@ -412,7 +432,6 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (bodyType_ == RigidbodyType2D::Static) return;
     angularVelocity_ = degreesPerSecond;
     if (body_) body_->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
-    if (hasMoveRotation_) angularVelocityBeforeMove_ = degreesPerSecond;
 }
 
 Vec2 Rigidbody2D::GetPointVelocity(Vec2 p) const {
@@ -529,12 +548,16 @@ void Rigidbody2D::Sleep() {
     if (body_) body_->SetAwake(false);
 }
 
-bool Rigidbody2D::IsSleeping() const { return !body_ || !body_->IsAwake(); }
+bool Rigidbody2D::IsSleeping() const {
+    return !body_ || !body_->IsAwake();
+}
 
 // ---- contacts ----
 
 namespace {
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 template <class Visit>
 void ForEachTouching(b2Body* body, Visit&& visit) {
@@ -566,8 +589,9 @@ int Rigidbody2D::GetContacts(std::span<ContactPoint2D> buffer) const {
             p.separation = wm.separations[i];
             p.normalImpulse = m->points[i].normalImpulse;
             p.tangentImpulse = m->points[i].tangentImpulse;
-            p.relativeVelocity = V2(other->GetBody()->GetLinearVelocityFromWorldPoint(wm.points[i]) -
-                                    body_->GetLinearVelocityFromWorldPoint(wm.points[i]));
+            p.relativeVelocity =
+                V2(other->GetBody()->GetLinearVelocityFromWorldPoint(wm.points[i]) -
+                   body_->GetLinearVelocityFromWorldPoint(wm.points[i]));
             p.collider = otherCollider;
             p.otherCollider = ColliderOf(own);
             p.rigidbody = otherCollider ? otherCollider->attachedRigidbody() : nullptr;
@@ -582,7 +606,8 @@ int Rigidbody2D::GetContacts(std::span<Collider2D*> buffer) const {
     if (!body_) return 0;
     size_t n = 0;
     ForEachTouching(body_, [&](b2Contact* c) {
-        b2Fixture* other = c->GetFixtureA()->GetBody() == body_ ? c->GetFixtureB() : c->GetFixtureA();
+        b2Fixture* other =
+            c->GetFixtureA()->GetBody() == body_ ? c->GetFixtureB() : c->GetFixtureA();
         Collider2D* oc = ColliderOf(other);
         if (oc && std::find(buffer.begin(), buffer.begin() + n, oc) == buffer.begin() + n)
             buffer[n++] = oc;

@@ -87,7 +87,8 @@ public:
     void SetRotation(float degrees);
     // Kinematic moves: the body travels there during the next physics step (with the
     // velocity that gets it there, so it pushes what is in the way) and lands exactly on it.
-    // Its own velocity is back afterwards.
+    // Its own velocity is back afterwards. A dynamic body keeps the velocity of the move
+    // (contacts may stop it short); a static one jumps there at the step.
     void MovePosition(Vec2 world);
     void MoveRotation(float degrees);
 
@@ -170,9 +171,9 @@ private:
     bool hasMovePosition_ = false, hasMoveRotation_ = false;
     Vec2 velocityBeforeMove_;
     float angularVelocityBeforeMove_ = 0;
-    Vec2 autoCenter_;          // centre of the shapes, in the body's frame
-    float autoInertia_ = 0;    // inertia the shapes give, about the centre in use
-    Vec2 massCenter_;          // the centre in use, in the body's frame
+    Vec2 autoCenter_;        // centre of the shapes, in the body's frame
+    float autoInertia_ = 0;  // inertia the shapes give, about the centre in use
+    Vec2 massCenter_;        // the centre in use, in the body's frame
     bool warnedAutoMass_ = false;
 };
 
@@ -181,6 +182,7 @@ private:
 ENGINE_ENUM_NAMES(engine::RigidbodyType2D, {engine::RigidbodyType2D::Dynamic, "Dynamic"},
                   {engine::RigidbodyType2D::Kinematic, "Kinematic"},
                   {engine::RigidbodyType2D::Static, "Static"})
-ENGINE_ENUM_NAMES(engine::RigidbodySleepMode2D, {engine::RigidbodySleepMode2D::NeverSleep, "NeverSleep"},
+ENGINE_ENUM_NAMES(engine::RigidbodySleepMode2D,
+                  {engine::RigidbodySleepMode2D::NeverSleep, "NeverSleep"},
                   {engine::RigidbodySleepMode2D::StartAwake, "StartAwake"},
                   {engine::RigidbodySleepMode2D::StartAsleep, "StartAsleep"})

@@ -23,7 +23,9 @@ void SliderJoint2D::Reflect(Reflector<SliderJoint2D>& r) {
 namespace {
 // Within this of a limit the slider counts as resting on it (the solver's own slack).
 constexpr float kLimitTolerance = b2_linearSlop;
-b2PrismaticJoint* Prismatic(b2Joint* j) { return static_cast<b2PrismaticJoint*>(j); }
+b2PrismaticJoint* Prismatic(b2Joint* j) {
+    return static_cast<b2PrismaticJoint*>(j);
+}
 
 void OrderedLimits(const JointTranslationLimits2D& l, float* lo, float* hi) {
     *lo = std::min(l.min, l.max);
@@ -80,7 +82,9 @@ void SliderJoint2D::ApplyMotor() {
     j->EnableMotor(useMotor_);
 }
 
-void SliderJoint2D::SetAutoConfigureAngle(bool on) { autoConfigureAngle_ = on; }
+void SliderJoint2D::SetAutoConfigureAngle(bool on) {
+    autoConfigureAngle_ = on;
+}
 
 void SliderJoint2D::SetAngle(float degrees) {
     autoConfigureAngle_ = false;

@@ -16,11 +16,15 @@ void SpringJoint2D::Reflect(Reflector<SpringJoint2D>& r) {
 }
 
 namespace {
-b2DistanceJoint* Distance(b2Joint* j) { return static_cast<b2DistanceJoint*>(j); }
+b2DistanceJoint* Distance(b2Joint* j) {
+    return static_cast<b2DistanceJoint*>(j);
+}
 
 // Box2D's distance joint cannot be shorter than its slop; a spring of rest distance 0 (a
 // grab) pulls to that instead.
-float RestLength(float distance) { return std::max(distance, b2_linearSlop); }
+float RestLength(float distance) {
+    return std::max(distance, b2_linearSlop);
+}
 }  // namespace
 
 void SpringJoint2D::OnConnect(const Build& b) {
@@ -68,7 +72,9 @@ void SpringJoint2D::ApplySpring() {
     j->GetBodyB()->SetAwake(true);
 }
 
-void SpringJoint2D::SetAutoConfigureDistance(bool on) { autoConfigureDistance_ = on; }
+void SpringJoint2D::SetAutoConfigureDistance(bool on) {
+    autoConfigureDistance_ = on;
+}
 
 void SpringJoint2D::SetDistance(float distance) {
     autoConfigureDistance_ = false;

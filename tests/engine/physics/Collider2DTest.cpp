@@ -100,7 +100,8 @@ TEST_F(Collider2DTest, ACollidersShapeFollowsScaleAndAMirrorOfItsHierarchy) {
 TEST_F(Collider2DTest, AConcavePolygonKeepsItsNotchAndAnEdgeHasNoInside) {
     GameObject* go = Object("ell", {0, 0});
     // An L: the square (1..2, 1..2) is the notch.
-    go->AddComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+    go->AddComponent<PolygonCollider2D>()->SetPoints(
+        {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
     EXPECT_NE(Physics2D::OverlapPoint({1.5f, 0.5f}), nullptr);
     EXPECT_NE(Physics2D::OverlapPoint({0.5f, 1.5f}), nullptr);
     EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 1.5f}), nullptr);
@@ -113,6 +114,24 @@ TEST_F(Collider2DTest, AConcavePolygonKeepsItsNotchAndAnEdgeHasNoInside) {
     Rigidbody2D* rb = Body(ball->gameObject());
     Steps(100);
     EXPECT_NEAR(rb->position().y, -4.5f, 0.02f);  // resting on the edge
+}
+
+TEST_F(Collider2DTest, SceneryMovedByCodeWakesTheBodiesItLeavesOrReaches) {
+    GameObject* shelf = Object("shelf", {0, -0.5f});
+    Box(shelf, {4, 1});
+    Rigidbody2D* box = BoxBody("box", {0, 0.5f});
+    GameObject* trigger = Object("trigger", {10, 0.5f});
+    Box(trigger, {2, 2})->SetIsTrigger(true);
+    ContactLog* log = trigger->AddComponent<ContactLog>();
+    Steps(100);
+    ASSERT_TRUE(box->IsSleeping());
+
+    trigger->transform()->SetPosition({0, 0.5f, 0});  // over the sleeping box
+    Steps(1);
+    EXPECT_EQ(log->Count("TriggerEnter"), 1);
+    shelf->transform()->SetPosition({10, -0.5f, 0});  // away from under it
+    Steps(30);
+    EXPECT_LT(box->position().y, 0);
 }
 
 TEST_F(Collider2DTest, ShapesThePhysicsEngineCannotTakeAreLeftOutWithAWarning) {
@@ -139,7 +158,8 @@ TEST_F(Collider2DTest, ADisabledColliderIsOutOfTheWorldAndTriggersAreQueriedToo)
 TEST_F(Collider2DTest, LayersThatIgnoreEachOtherPassThroughAndQueriesFilterByMask) {
     ProjectSettings settings = ProjectSettings::Get();
     settings.layers = {"Default", "Props", "Ghosts"};
-    settings.raw["physics"]["ignoreLayerCollisions"] = Json::array({Json::array({"Props", "Ghosts"})});
+    settings.raw["physics"]["ignoreLayerCollisions"] =
+        Json::array({Json::array({"Props", "Ghosts"})});
     ProjectSettings::Set(settings);
 
     GameObject* floor = Floor();
@@ -159,10 +179,12 @@ TEST_F(Collider2DTest, LayersThatIgnoreEachOtherPassThroughAndQueriesFilterByMas
 TEST_F(Collider2DTest, ABadCollisionMatrixEntryIsAnErrorNamingIt) {
     ProjectSettings settings = ProjectSettings::Get();
     settings.layers = {"Default"};
-    settings.raw["physics"]["ignoreLayerCollisions"] = Json::array({Json::array({"Default", "Nope"})});
+    settings.raw["physics"]["ignoreLayerCollisions"] =
+        Json::array({Json::array({"Default", "Nope"})});
     ProjectSettings::Set(settings);
     Box(Object("box", {0, 0}));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "physics.ignoreLayerCollisions[0]: no layer named 'Nope'"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "physics.ignoreLayerCollisions[0]: no layer named 'Nope'"));
 }
 
 }  // namespace

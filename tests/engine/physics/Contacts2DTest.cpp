@@ -35,17 +35,19 @@ protected:
 
 TEST_F(Contacts2DTest, EachBodyTypePairEntersAndLeavesATriggerExactlyOnce) {
     struct Case {
-        const char* mover;        // what passes through
+        const char* mover;  // what passes through
         RigidbodyType2D type;
         const char* triggerBody;  // what the trigger sits on
         bool moverIsTrigger;      // the trigger moves over a plain collider instead
     };
     const Case cases[] = {
         {"dynamic body through a static trigger", RigidbodyType2D::Dynamic, "none", false},
-        {"dynamic body through a trigger on a static body", RigidbodyType2D::Dynamic, "static", false},
+        {"dynamic body through a trigger on a static body", RigidbodyType2D::Dynamic, "static",
+         false},
         {"dynamic body through a kinematic trigger", RigidbodyType2D::Dynamic, "kinematic", false},
         {"kinematic body through a static trigger", RigidbodyType2D::Kinematic, "none", false},
-        {"kinematic body through a kinematic trigger", RigidbodyType2D::Kinematic, "kinematic", false},
+        {"kinematic body through a kinematic trigger", RigidbodyType2D::Kinematic, "kinematic",
+         false},
         {"kinematic trigger over static scenery", RigidbodyType2D::Kinematic, "none", true},
     };
     for (const Case& c : cases) {
@@ -121,7 +123,7 @@ TEST_F(Contacts2DTest, LeavingTheWorldRaisesTheExitsOnceAndReturningEntersAgain)
     box->gameObject()->SetActive(false);
     EXPECT_EQ(LogOf(trigger)->Count("TriggerExit"), 1);  // at once, from the other side
     EXPECT_EQ(LogOf(floor->transform())->Count("CollisionExit"), 1);
-    EXPECT_EQ(LogOf(ball)->Count("TriggerExit"), 0);     // the leaving side is inactive
+    EXPECT_EQ(LogOf(ball)->Count("TriggerExit"), 0);  // the leaving side is inactive
     Steps(5);
     EXPECT_EQ(LogOf(trigger)->Count("TriggerExit"), 1);
     EXPECT_EQ(LogOf(floor->transform())->Count("CollisionExit"), 1);
@@ -185,7 +187,8 @@ TEST_F(Contacts2DTest, CallsOfAChildColliderReachItsObjectAndTheBodysObject) {
     Steps(60);
     EXPECT_EQ(rootLog->Count("CollisionEnter"), 1);
     EXPECT_EQ(footLog->Count("CollisionEnter"), 1);
-    EXPECT_EQ(rootLog->First("CollisionEnter")->collision.otherCollider, foot->GetComponent<Collider2D>());
+    EXPECT_EQ(rootLog->First("CollisionEnter")->collision.otherCollider,
+              foot->GetComponent<Collider2D>());
 }
 
 TEST_F(Contacts2DTest, AContactIsRelayedToAnotherObjectByName) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "PhysicsFixture.h"
 #include "engine/core/Error.h"
+#include "engine/data/Instantiate.h"
 #include "engine/physics/DistanceJoint2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -295,11 +296,56 @@ TEST_F(Joint2DTest, AFixedJointHoldsTheRelativePoseItWasConnectedIn) {
     EXPECT_NEAR(blade->position().y, 1, 0.05f);
 }
 
-TEST_F(Joint2DTest, AJointWithoutABodyOnItsObjectSaysSoAndDoesNothing) {
+TEST_F(Joint2DTest, WhenTheConnectedBodyIsDestroyedTheJointHoldsOnToTheWorld) {
+    Rigidbody2D* hook = BoxBody("hook", {0, 2}, {0.2f, 0.2f}, RigidbodyType2D::Kinematic);
+    Rigidbody2D* weight = BoxBody("weight", {0, 0}, {0.5f, 0.5f});
+    weight->SetDrag(5);
+    auto* hinge = weight->gameObject()->AddComponent<HingeJoint2D>();
+    hinge->SetAnchor({0, 2});
+    hinge->SetConnectedBody(hook);
+    DestroyImmediate(hook->gameObject());
+    EXPECT_EQ(hinge->connectedBody(), nullptr);
+    EXPECT_TRUE(hinge->isConnected());
+    EXPECT_EQ(hinge->connectedAnchor(), (Vec2{0, 2}));  // where the hook's anchor was
+    Steps(100);
+    EXPECT_NEAR(weight->position().y, 0, 0.01f);
+}
+
+TEST_F(Joint2DTest, ALiveCopyOfAJointedPairIsJointedWithinTheCopy) {
+    GameObject* pair = Object("pair", {0, 0});
+    Rigidbody2D* hook =
+        BoxBody("hook", {0, 2}, {0.2f, 0.2f}, RigidbodyType2D::Kinematic, pair->transform());
+    Rigidbody2D* weight =
+        BoxBody("weight", {0, 0}, {0.5f, 0.5f}, RigidbodyType2D::Dynamic, pair->transform());
+    auto* hinge = weight->gameObject()->AddComponent<HingeJoint2D>();
+    hinge->SetAnchor({0, 2});
+    hinge->SetLimits({-10, 10});
+    hinge->SetUseLimits(true);
+    hinge->SetConnectedBody(hook);
+    pair->SetActive(false);  // pools copy inactive objects
+
+    GameObject* copy = Instantiate(pair, nullptr, {5, 0, 0}, 0);
+    copy->SetActive(true);
+    auto* copiedHinge = copy->transform()->Find("weight")->GetComponent<HingeJoint2D>();
+    auto* copiedHook = copy->transform()->Find("hook")->GetComponent<Rigidbody2D>();
+    ASSERT_NE(copiedHinge, nullptr);
+    EXPECT_EQ(copiedHinge->connectedBody(), copiedHook);
+    EXPECT_TRUE(copiedHinge->useLimits());
+    EXPECT_EQ(copiedHinge->limits().min, -10);
+    EXPECT_EQ(copiedHook->bodyType(), RigidbodyType2D::Kinematic);
+    EXPECT_TRUE(copiedHinge->isConnected());
+    copiedHook->MovePosition({6, 2});
+    Steps(100);
+    EXPECT_NEAR(copiedHinge->attachedRigidbody()->position().x, 6, 0.2f);
+}
+
+TEST_F(Joint2DTest, AJointWithoutABodyOnItsObjectSaysSoAndWaitsForOne) {
     auto* hinge = Object("loose", {0, 0})->AddComponent<HingeJoint2D>();
     EXPECT_FALSE(hinge->isConnected());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "loose"));
     EXPECT_EQ(hinge->GetReactionForce(kStep), (Vec2{0, 0}));
+    Body(hinge->gameObject());
+    EXPECT_TRUE(hinge->isConnected());
 }
 
 }  // namespace

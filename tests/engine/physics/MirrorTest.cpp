@@ -24,8 +24,8 @@ protected:
         Chain c;
         c.root = Object("chain", at);
         c.root->transform()->SetLocalScale({scaleX, 1, 1});
-        Rigidbody2D* previous = BoxBody("block", {0, 0}, {0.4f, 0.4f}, RigidbodyType2D::Static,
-                                        c.root->transform());
+        Rigidbody2D* previous =
+            BoxBody("block", {0, 0}, {0.4f, 0.4f}, RigidbodyType2D::Static, c.root->transform());
         for (int i = 0; i < 5; ++i) {
             Rigidbody2D* link = BoxBody("link", {0.5f + i, 0}, {1, 0.2f}, RigidbodyType2D::Dynamic,
                                         c.root->transform());
@@ -77,8 +77,10 @@ TEST_F(MirrorTest, AMirroredSliderRunsAlongTheMirroredAxis) {
     auto make = [&](float scaleX) {
         GameObject* root = Object("rig", {0, 5});
         root->transform()->SetLocalScale({scaleX, 1, 1});
-        Rigidbody2D* base = BoxBody("base", {0, 0}, {0.2f, 0.2f}, RigidbodyType2D::Static, root->transform());
-        Rigidbody2D* cart = BoxBody("cart", {1, 0}, {0.2f, 0.2f}, RigidbodyType2D::Dynamic, root->transform());
+        Rigidbody2D* base =
+            BoxBody("base", {0, 0}, {0.2f, 0.2f}, RigidbodyType2D::Static, root->transform());
+        Rigidbody2D* cart =
+            BoxBody("cart", {1, 0}, {0.2f, 0.2f}, RigidbodyType2D::Dynamic, root->transform());
         cart->SetGravityScale(0);
         auto* slider = base->gameObject()->AddComponent<SliderJoint2D>();
         slider->SetAngle(30);

@@ -42,13 +42,23 @@ public:
     void OnCollisionEnter2D(const engine::Collision2D& c) override { Add("CollisionEnter", c); }
     void OnCollisionStay2D(const engine::Collision2D& c) override { Add("CollisionStay", c); }
     void OnCollisionExit2D(const engine::Collision2D& c) override { Add("CollisionExit", c); }
-    void OnTriggerEnter2D(engine::Collider2D* o) override { entries.push_back({"TriggerEnter", o, {}}); }
-    void OnTriggerStay2D(engine::Collider2D* o) override { entries.push_back({"TriggerStay", o, {}}); }
-    void OnTriggerExit2D(engine::Collider2D* o) override { entries.push_back({"TriggerExit", o, {}}); }
-    void OnJointBreak2D(engine::Joint2D*) override { entries.push_back({"JointBreak", nullptr, {}}); }
+    void OnTriggerEnter2D(engine::Collider2D* o) override {
+        entries.push_back({"TriggerEnter", o, {}});
+    }
+    void OnTriggerStay2D(engine::Collider2D* o) override {
+        entries.push_back({"TriggerStay", o, {}});
+    }
+    void OnTriggerExit2D(engine::Collider2D* o) override {
+        entries.push_back({"TriggerExit", o, {}});
+    }
+    void OnJointBreak2D(engine::Joint2D*) override {
+        entries.push_back({"JointBreak", nullptr, {}});
+    }
 
 private:
-    void Add(const char* call, const engine::Collision2D& c) { entries.push_back({call, c.collider, c}); }
+    void Add(const char* call, const engine::Collision2D& c) {
+        entries.push_back({call, c.collider, c});
+    }
 };
 
 class PhysicsTest : public EngineTest {
@@ -74,7 +84,8 @@ protected:
         return box;
     }
     // A box body in one line.
-    engine::Rigidbody2D* BoxBody(const char* name, engine::Vec2 position, engine::Vec2 size = {1, 1},
+    engine::Rigidbody2D* BoxBody(const char* name, engine::Vec2 position,
+                                 engine::Vec2 size = {1, 1},
                                  engine::RigidbodyType2D type = engine::RigidbodyType2D::Dynamic,
                                  engine::Transform* parent = nullptr) {
         engine::GameObject* go = Object(name, position, 0, parent);

@@ -68,7 +68,8 @@ TEST_F(Rigidbody2DTest, SwitchingToKinematicStopsTheBodyWhereItIs) {
 TEST_F(Rigidbody2DTest, ABodyFollowsItsTransformOrAParentMovedByCodeAndWakesUp) {
     Floor();
     GameObject* holder = Object("holder", {0, 0});
-    Rigidbody2D* rb = BoxBody("box", {0, 0.5f}, {1, 1}, RigidbodyType2D::Dynamic, holder->transform());
+    Rigidbody2D* rb =
+        BoxBody("box", {0, 0.5f}, {1, 1}, RigidbodyType2D::Dynamic, holder->transform());
     Steps(100);
     ASSERT_TRUE(rb->IsSleeping());
 
@@ -98,7 +99,8 @@ TEST_F(Rigidbody2DTest, SyncTransformsBringsAMovedBodyUpToDateBeforeTheStep) {
 TEST_F(Rigidbody2DTest, UnderAMirroredParentTheTransformShowsTheBodysPose) {
     GameObject* mirror = Object("mirror", {0, 0});
     mirror->transform()->SetLocalScale({-1, 1, 1});
-    Rigidbody2D* rb = BoxBody("spinner", {1, 0}, {1, 0.5f}, RigidbodyType2D::Dynamic, mirror->transform());
+    Rigidbody2D* rb =
+        BoxBody("spinner", {1, 0}, {1, 0.5f}, RigidbodyType2D::Dynamic, mirror->transform());
     rb->SetGravityScale(0);
     rb->SetAngularDrag(0);
     EXPECT_NEAR(rb->position().x, -1, 1e-6f);
