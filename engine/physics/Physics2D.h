@@ -10,7 +10,7 @@
 #include "engine/core/Vector.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/RaycastHit2D.h"
-#include "engine/render/Ray.h"
+#include "engine/core/Ray.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include "engine/core/Vector.h"
 #include "engine/data/FieldTraits.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Ray.h"
+#include "engine/core/Ray.h"
 
 namespace engine {
 
