@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <set>
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Find.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/Raycast.h"
+#include "engine/ui/Selectable.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Window.h"
@@ -12,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/camera/MainCamera.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -37,6 +43,8 @@ protected:
     DemoSceneTest() {
         Shader::ClearGlobals();
         SceneManager::LoadScene("demo");
+        // The inversion is process-wide: every test starts from the plain picture.
+        game::MainCamera::instance()->SetIsInverted(false);
         main = Camera::main();
     }
     ~DemoSceneTest() override { Shader::ClearGlobals(); }
@@ -78,11 +86,11 @@ TEST_F(DemoSceneTest, SpritesAreInkOnPaperWhereTheMainCameraPutsThem) {
     for (const char* name : {"Figure", "Plug", "Socket", "Button", "Knob"}) {
         EXPECT_GT(InkOf(shot, name), 150) << name << " shows no ink where the camera puts it";
     }
-    // Paper between the props: the main camera's clear colour.
-    Vec3 gap = main->WorldToScreenPoint({-0.9f, 3.3f, 0});
+    // White paper between the props: the main camera's clear colour.
+    Vec3 gap = main->WorldToScreenPoint({-0.9f, 2.2f, 0});
     Color32 paper = At(shot, static_cast<int>(gap.x), static_cast<int>(gap.y));
-    EXPECT_NEAR(paper.r, 0xfb, 2);
-    EXPECT_NEAR(paper.b, 0xee, 2);
+    EXPECT_EQ(paper.r, 255);
+    EXPECT_EQ(paper.b, 255);
 }
 
 TEST_F(DemoSceneTest, TheMirroredFigureFacesTheOtherWay) {
@@ -117,24 +125,50 @@ TEST_F(DemoSceneTest, TheCornerCameraDrawsInItsOwnViewport) {
     Color32 inside = At(shot, static_cast<int>(corner.x) + 2, static_cast<int>(corner.y) + 2);
     Color32 outside = At(shot, static_cast<int>(corner.x) - 4, static_cast<int>(corner.y) + 2);
     EXPECT_NEAR(inside.r, 0xe8, 2);
-    EXPECT_NEAR(outside.r, 0xfb, 2);
+    EXPECT_EQ(outside.r, 255);
 }
 
-TEST_F(DemoSceneTest, TheInvertedPictureIsTheNegative) {
-    Image plain = Shoot("before-invert");
-    // What the main camera does when the story inverts: "_Invert" and the negative paper.
-    Shader::SetGlobalFloat("_Invert", 1);
-    Color c = main->backgroundColor;
-    main->backgroundColor = {1 - c.r, 1 - c.g, 1 - c.b, 1};
-    Image inverted = Shoot("inverted");
+TEST_F(DemoSceneTest, TheTitleShowsInBothScripts) {
+    Image shot = Shoot("title");
+    // The two title lines sit in the top fifth of the screen, dark on the paper.
+    auto darkInBand = [&](int top, int bottom) {
+        int n = 0;
+        for (int y = kHeight - bottom; y < kHeight - top; ++y)
+            for (int x = 0; x < kWidth; ++x) n += IsInk(At(shot, x, y));
+        return n;
+    };
+    EXPECT_GT(darkInBand(12, 47), 400) << "the Latin line";
+    EXPECT_GT(darkInBand(46, 74), 300) << "the Japanese line";
+}
+
+TEST_F(DemoSceneTest, PressingTheButtonPlaysASoundAndTurnsThePictureToTheNegative) {
+    Image plain = Shoot("before-press");
+    // The button: 120 reference pixels at (40, 40) on a canvas scaled to half.
+    const Vec2 button{50, 50};
+    auto hits = ui::RaycastAll(button);
+    ASSERT_FALSE(hits.empty());
+    ASSERT_NE(ui::FindSelectableInParents(hits.front().gameObject.get()), nullptr);
+
+    ScriptedInput input;
+    input.MouseMove(button);
+    input.MouseDown();
+    runtime.StepFrame();
+    input.MouseUp();
+    Image inverted = Shoot("after-press");
     ASSERT_EQ(plain.width(), inverted.width());
+
+    bool knocking = false;
+    for (AudioSource* s : FindObjectsOfType<AudioSource>())
+        knocking = knocking || (s->clip && s->clip->name == "sounds/knock.wav" && s->isPlaying());
+    EXPECT_TRUE(knocking) << "the button's sound plays";
+
     Rect corner = FindRootObject("Corner Camera")->GetComponent<Camera>()->pixelRect();
     int checked = 0, off = 0;
-    for (int y = 0; y < kHeight; y += 3)
+    for (int y = 0; y < kHeight - 80; y += 3)  // below the title
         for (int x = 0; x < kWidth; x += 3) {
-            bool inCorner = x >= corner.x && x < corner.x + corner.width && y >= corner.y &&
-                            y < corner.y + corner.height;
-            if (inCorner) continue;
+            bool inCorner = x >= corner.x && x < corner.xMax() && y >= corner.y && y < corner.yMax();
+            bool onButton = x < 100 && y < 100;
+            if (inCorner || onButton) continue;
             Color32 a = At(plain, x, y), b = At(inverted, x, y);
             ++checked;
             // The particles move between the two frames; allow a few pixels of them.
