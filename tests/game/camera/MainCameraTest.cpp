@@ -57,7 +57,7 @@ void ExpectNear(engine::Vec3 got, engine::Vec3 want, float tolerance = 1e-5f) {
 
 }  // namespace
 
-struct SizeCase {
+struct ViewSizeCase {
     const char* name;
     int width, height;
     float dpi;
@@ -65,10 +65,10 @@ struct SizeCase {
     float size;
 };
 
-class ViewSize : public RigTest, public ::testing::WithParamInterface<SizeCase> {};
+class ViewSize : public RigTest, public ::testing::WithParamInterface<ViewSizeCase> {};
 
 TEST_P(ViewSize, FollowsTheScreensPhysicalSizeAndTheFactors) {
-    const SizeCase& c = GetParam();
+    const ViewSizeCase& c = GetParam();
     SetScreen(c.width, c.height, c.dpi);
     main->SetSceneScale(c.sceneScale);
     main->SetMaxScale(c.maxScale);
@@ -80,13 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
     Camera, ViewSize,
     ::testing::Values(
         // A phone (2.45 inches high) shows 2 units of height, a tablet 2 / 0.5555.
-        SizeCase{"Phone", 2340, 1080, 440, 1, 1, 1, 1.0f},
-        SizeCase{"Tablet", 2048, 1536, 264, 1, 1, 1, 1.0f / 0.5555f},
+        ViewSizeCase{"Phone", 2340, 1080, 440, 1, 1, 1, 1.0f},
+        ViewSizeCase{"Tablet", 2048, 1536, 264, 1, 1, 1, 1.0f / 0.5555f},
         // A maxScale above the device scale changes nothing; below it, it wins everywhere.
-        SizeCase{"TabletMaxScale2", 2048, 1536, 264, 2, 1, 1.5f, 1.5f / 0.5555f},
-        SizeCase{"PhoneMaxScaleQuarter", 2340, 1080, 440, 0.25f, 2, 1.5f, 3.0f},
-        SizeCase{"TabletMaxScaleQuarter", 2048, 1536, 264, 0.25f, 2, 1.5f, 3.0f},
-        SizeCase{"PhoneZoomedIn", 2340, 1080, 440, 1, 2, 1, 0.5f}),
+        ViewSizeCase{"TabletMaxScale2", 2048, 1536, 264, 2, 1, 1.5f, 1.5f / 0.5555f},
+        ViewSizeCase{"PhoneMaxScaleQuarter", 2340, 1080, 440, 0.25f, 2, 1.5f, 3.0f},
+        ViewSizeCase{"TabletMaxScaleQuarter", 2048, 1536, 264, 0.25f, 2, 1.5f, 3.0f},
+        ViewSizeCase{"PhoneZoomedIn", 2340, 1080, 440, 1, 2, 1, 0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigTest, TheSizeFollowsAResolutionChange) {

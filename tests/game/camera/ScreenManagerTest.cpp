@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DpiCase{"OverrideIgnoredInRelease", 440.0f, true, true, false, 440}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct SizeCase {
+struct ScreenSizeCase {
     const char* name;
     int height;
     std::optional<float> dpi;
@@ -48,10 +48,10 @@ struct SizeCase {
     bool small;
 };
 
-class SmallScreen : public CameraTest, public ::testing::WithParamInterface<SizeCase> {};
+class SmallScreen : public CameraTest, public ::testing::WithParamInterface<ScreenSizeCase> {};
 
 TEST_P(SmallScreen, IsAPictureLowerThanTheBigScreenSize) {
-    const SizeCase& c = GetParam();
+    const ScreenSizeCase& c = GetParam();
     SetScreen(c.height * 2, c.height);
     ReportDpi(c.dpi);
     game::ScreenManager* sm = AddScreenManager();
@@ -62,11 +62,11 @@ TEST_P(SmallScreen, IsAPictureLowerThanTheBigScreenSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screen, SmallScreen,
-    ::testing::Values(SizeCase{"Phone", 1080, 440.0f, 0, true},
-                      SizeCase{"Tablet", 1536, 264.0f, 0, false},
-                      SizeCase{"DesktopWithoutDpi", 640, std::nullopt, 0, false},
-                      SizeCase{"ExactlyTheBigSizeIsBig", 250, 100.0f, 2.5f, false},
-                      SizeCase{"APixelLessIsSmall", 249, 100.0f, 2.5f, true}),
+    ::testing::Values(ScreenSizeCase{"Phone", 1080, 440.0f, 0, true},
+                      ScreenSizeCase{"Tablet", 1536, 264.0f, 0, false},
+                      ScreenSizeCase{"DesktopWithoutDpi", 640, std::nullopt, 0, false},
+                      ScreenSizeCase{"ExactlyTheBigSizeIsBig", 250, 100.0f, 2.5f, false},
+                      ScreenSizeCase{"APixelLessIsSmall", 249, 100.0f, 2.5f, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, ThePictureIsMeasuredInInches) {
