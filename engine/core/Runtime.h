@@ -71,7 +71,8 @@ public:
     Scene& homeScene();
     Scene& CreateScene(std::string name);
     Scene* FindScene(std::string_view name) const;
-    Scene& persistentScene();  // where PersistAcrossScenes moves objects
+    Scene& persistentScene();  // where PersistAcrossScenes moves objects (made on demand)
+    Scene* persistentSceneOrNull() const { return persistent_; }
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     // Runs every exit (OnDisable, OnDestroy) of the scene's objects while all of them are
     // still readable, then frees them.

@@ -46,9 +46,12 @@ Scene& SceneManager::LoadSceneFromJson(std::string name, const nlohmann::json& j
     ctx.ThrowIfFailed();
 
     if (mode == LoadSceneMode::Single) {
+        // Asking for the persistent scene here must not make one: that would change the
+        // list being walked.
+        Scene* keep = rt.persistentSceneOrNull();
         std::vector<Scene*> others;
         for (auto& s : rt.scenes())
-            if (s.get() != &rt.persistentScene()) others.push_back(s.get());
+            if (s.get() != keep) others.push_back(s.get());
         for (Scene* s : others) rt.UnloadSceneNow(*s);
     }
     Scene& scene = rt.CreateScene(std::move(name));

@@ -148,3 +148,14 @@ TEST_F(DataTest, ObjectsMadeByCodeJoinTheFirstSceneAndOutliveLaterOnes) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(DataTest, ASingleLoadAfterObjectsMadeByCodeReplacesTheirScene) {
+    Write("scenes/next.json", R"({"objects": [{"name": "Next"}]})");
+    Ref<GameObject> made = GameObject::Create("Made");  // joins an implicit home scene
+    SceneManager::LoadScene("next");
+    EXPECT_FALSE(made);
+    EXPECT_NE(FindRootObject("Next"), nullptr);
+    EXPECT_EQ(runtime.persistentSceneOrNull(), nullptr) << "no persistent scene made on the way";
+}
+}  // namespace
