@@ -161,6 +161,8 @@ TEST_F(DemoSceneTest, PressingTheButtonPlaysASoundAndTurnsThePictureToTheNegativ
     for (AudioSource* s : FindObjectsOfType<AudioSource>())
         knocking = knocking || (s->clip && s->clip->name == "sounds/knock.wav" && s->isPlaying());
     EXPECT_TRUE(knocking) << "the button's sound plays";
+    AudioSource* ambience = FindRootObject("Atmosphere")->transform()->Find("Inside")->gameObject()->GetComponent<AudioSource>();
+    EXPECT_TRUE(ambience->isPlaying()) << "the inside ambience loops from the start";
 
     Rect corner = FindRootObject("Corner Camera")->GetComponent<Camera>()->pixelRect();
     int checked = 0, off = 0;
