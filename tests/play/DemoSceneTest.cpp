@@ -19,6 +19,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/camera/MainCamera.h"
 #include "support/EngineTest.h"
+#include "support/TestWindow.h"
 
 using namespace engine;
 
@@ -28,17 +29,8 @@ constexpr int kWidth = 640, kHeight = 360;
 
 class DemoSceneTest : public EngineTest {
 protected:
-    static void SetUpTestSuite() {
-        WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.hidden = true;
-        window = new Window(settings);
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
+    static void SetUpTestSuite() { testsupport::TestWindow::Open(kWidth, kHeight); }
+    static void TearDownTestSuite() { testsupport::TestWindow::Close(); }
 
     DemoSceneTest() {
         Shader::ClearGlobals();
@@ -74,10 +66,8 @@ protected:
         return count;
     }
 
-    static Window* window;
     Camera* main = nullptr;
 };
-Window* DemoSceneTest::window = nullptr;
 
 TEST_F(DemoSceneTest, SpritesAreInkOnPaperWhereTheMainCameraPutsThem) {
     ASSERT_NE(main, nullptr);

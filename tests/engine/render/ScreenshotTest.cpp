@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include "RenderFixture.h"
+#include "support/TestWindow.h"
 #include "engine/platform/Window.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -22,18 +23,8 @@ const Color32 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255,
 
 class ScreenshotTest : public EngineTest {
 protected:
-    static void SetUpTestSuite() {
-        WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.hidden = true;
-        window = new Window(settings);
-    }
-    // The window outlives every test's runtime, whose render system draws into it.
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
+    static void SetUpTestSuite() { testsupport::TestWindow::Open(kWidth, kHeight); }
+    static void TearDownTestSuite() { testsupport::TestWindow::Close(); }
 
     ScreenshotTest() {
         DataPaths::SetRoots({data.path()});
@@ -103,13 +94,11 @@ protected:
                std::to_string(r.width) + ", " + std::to_string(r.height) + ")";
     }
 
-    static Window* window;
     testsupport::TempDir data;
     RenderSystem* render = nullptr;
     Camera* camera = nullptr;
 };
 
-Window* ScreenshotTest::window = nullptr;
 
 TEST_F(ScreenshotTest, DrawsWithTheGpuBackendIntoTheWindow) {
     ASSERT_NE(dynamic_cast<Gles3Backend*>(&render->backend()), nullptr);

@@ -2,6 +2,7 @@
 // person would see. The picture is also written to the test output folder.
 #include <gtest/gtest.h>
 #include "UITestSupport.h"
+#include "support/TestWindow.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gles3/Gles3Backend.h"
 #include "engine/ui/Text.h"
@@ -17,18 +18,8 @@ constexpr int kWidth = 320, kHeight = 240;
 
 class UIScreenshotTest : public EngineTest {
 protected:
-    static void SetUpTestSuite() {
-        WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.hidden = true;
-        window = new Window(settings);
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
-    static Window* window;
+    static void SetUpTestSuite() { testsupport::TestWindow::Open(kWidth, kHeight); }
+    static void TearDownTestSuite() { testsupport::TestWindow::Close(); }
 
     // Counts pixels of the picture (rows from the top) in a rectangle given from the
     // bottom-left corner, as the UI places things, that pass `test`.
@@ -40,7 +31,6 @@ protected:
         return n;
     }
 };
-Window* UIScreenshotTest::window = nullptr;
 
 TEST_F(UIScreenshotTest, WidgetsAndTextInTwoScriptsShowOverTheWorld) {
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
