@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 #include "engine/core/Clock.h"
+#include "engine/core/Error.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
@@ -54,9 +55,15 @@ public:
             if (s.type == std::type_index(typeid(S))) return static_cast<S*>(s.system.get());
         return nullptr;
     }
+    // With arguments, the system must not exist yet: they would be ignored.
     template <class S, class... A>
     S& GetOrAddSystem(A&&... args) {
-        if (S* s = GetSystem<S>()) return *s;
+        if (S* s = GetSystem<S>()) {
+            if constexpr (sizeof...(A) > 0)
+                throw Error(std::string("GetOrAddSystem: a ") + typeid(S).name() +
+                            " exists already; its construction arguments would be ignored");
+            return *s;
+        }
         auto owned = std::make_unique<S>(std::forward<A>(args)...);
         S& ref = *owned;
         systems_.push_back({std::type_index(typeid(S)), std::move(owned)});

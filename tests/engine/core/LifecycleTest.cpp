@@ -1,6 +1,7 @@
 // The lifecycle order of components across creation, activation, disabling and destruction.
 #include <gmock/gmock.h>
 #include "Journal.h"
+#include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -206,4 +207,18 @@ TEST_F(LifecycleTest, ReferencesReadNullOnceTheirObjectIsGone) {
     EXPECT_EQ(Ref<GameObject>(other)->name, "B");
 }
 
+}  // namespace
+
+namespace {
+struct Counter : engine::System {
+    explicit Counter(int start = 0) : value(start) {}
+    int value;
+};
+
+TEST_F(LifecycleTest, ASystemIsMadeOnceAndArgumentsForAnExistingOneAreRefused) {
+    Counter& first = runtime.GetOrAddSystem<Counter>(5);
+    EXPECT_EQ(&runtime.GetOrAddSystem<Counter>(), &first);
+    EXPECT_EQ(first.value, 5);
+    EXPECT_THROW(runtime.GetOrAddSystem<Counter>(7), Error);
+}
 }  // namespace
