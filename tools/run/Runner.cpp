@@ -27,6 +27,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/headless/HeadlessBackend.h"
+#include "game/camera/ScreenManager.h"
 #include "game/core/LaunchOptions.h"
 #include "game/core/StoryEvents.h"
 
@@ -116,6 +117,10 @@ int Run(const RunOptions& o) {
     hooks.displayResolution = [screen] { return screen; };
     hooks.isFullScreen = [] { return false; };
     engine::Display::SetHooks(hooks);
+    // --dpi stands in for the device's display; without it the run has none to report, as
+    // on a desktop whose display does not tell.
+    std::optional<float> dpi = o.dpi;
+    game::ScreenManager::SetPlatformDpiSource([dpi] { return dpi; });
 
     int exitCode = 0;
     {
@@ -157,6 +162,7 @@ int Run(const RunOptions& o) {
         runtime.Shutdown();
     }
     engine::Display::SetHooks({});
+    game::ScreenManager::SetPlatformDpiSource({});
 
     if (!report.errors.empty()) exitCode = 1;
     Json out = {
