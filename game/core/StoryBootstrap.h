@@ -15,8 +15,8 @@ public:
     static void Reflect(engine::Reflector<StoryBootstrap>& r);
     void Start() override;
 
-    // The level a start goes to: `requested` when given, else the stored progress, kept
-    // inside 0 .. levelCount - 1.
+    // The level a start goes to: LaunchOptions::level() when set, else the stored progress,
+    // kept inside 0 .. levelCount - 1.
     static int LevelToStart(int levelCount);
 };
 
