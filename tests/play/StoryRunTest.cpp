@@ -1,0 +1,96 @@
+// The first build played by the real headless runner, as a person would start it twice:
+// a recorded finger drags a crate into the goal, and the next start with the same
+// preferences goes on at the level reached. Each run is its own process, so what the second
+// run knows comes from the preferences on disk, not from anything left in memory.
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include "support/EngineTest.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using ::testing::ElementsAre;
+
+namespace {
+
+// The runner is built beside the tests: <build>/tools/run next to <build>/tests/test_play.
+// LE_RUN_BINARY names another one.
+fs::path RunnerBinary() {
+    if (const char* env = std::getenv("LE_RUN_BINARY"); env && *env) return env;
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "run";
+}
+
+fs::path SourceFile(const std::string& relative) {
+    return fs::path(LE_SOURCE_DATA_DIR).parent_path() / relative;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    json report;
+};
+
+RunResult RunGame(const std::string& args, const fs::path& reportFile) {
+    std::string command = "'" + RunnerBinary().string() + "' " + args + " --report '" +
+                          reportFile.string() + "' > '" + reportFile.string() + ".log' 2>&1";
+    int status = std::system(command.c_str());
+    RunResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(reportFile);
+    if (in) r.report = json::parse(in, nullptr, false);
+    return r;
+}
+
+std::vector<std::string> Entered(const json& report) {
+    std::vector<std::string> out;
+    for (const auto& s : report.value("subScenesEntered", json::array()))
+        out.push_back(s.value("name", "") + ":" + std::to_string(s.value("level", -9)));
+    return out;
+}
+
+TEST(StoryRunTest, ADragEndsTheFirstSubSceneAndTheNextStartGoesOnFromThere) {
+    ASSERT_TRUE(fs::exists(RunnerBinary())) << "no runner at " << RunnerBinary();
+    fs::path input = SourceFile("tests/play/drag-crate-into-goal.jsonl");
+    ASSERT_TRUE(fs::exists(input)) << input;
+    testsupport::TempDir dir;
+    fs::path prefs = dir.path() / "prefs";
+    std::string common = "--prefs '" + prefs.string() + "' --seed 3 --screen 1280x720 ";
+
+    // The finger lifts the top crate over the goal by 2.3 s and lets go; the goal's ending
+    // waits a second. Six seconds end well before the hinge's timed end.
+    RunResult first = RunGame(common + "--seconds 6 --input '" + input.string() + "'",
+                          dir.path() / "first.json");
+    ASSERT_FALSE(first.report.is_discarded()) << "the first run wrote no readable report";
+    EXPECT_EQ(first.exitCode, 0) << first.report["errors"].dump();
+    EXPECT_THAT(first.report["errors"], ::testing::IsEmpty());
+    EXPECT_THAT(Entered(first.report), ElementsAre("Drag:0", "Hinge:1"));
+    ASSERT_EQ(first.report["endingsTaken"].size(), 1u);
+    EXPECT_EQ(first.report["endingsTaken"][0]["ending"], "goal");
+    EXPECT_EQ(first.report["progress"], 1) << "entering the hinge stores level 1";
+    bool reported = false;
+    for (const auto& e : first.report["analytics"])
+        reported = reported || e.dump().find("game.levelProgress") != std::string::npos;
+    EXPECT_TRUE(reported) << "the rise of the progress goes to analytics";
+
+    RunResult second = RunGame(common + "--seconds 1", dir.path() / "second.json");
+    ASSERT_FALSE(second.report.is_discarded()) << "the second run wrote no readable report";
+    EXPECT_EQ(second.exitCode, 0) << second.report["errors"].dump();
+    EXPECT_THAT(Entered(second.report), ElementsAre("Hinge:1"));
+    EXPECT_EQ(second.report["progress"], 1);
+}
+
+TEST(StoryRunTest, WithoutTheDragTheFirstSubSceneStays) {
+    // The control: the same run without the finger never leaves the first sub-scene, so the
+    // ending above is the drag's doing.
+    testsupport::TempDir dir;
+    RunResult r = RunGame("--prefs '" + (dir.path() / "prefs").string() + "' --seconds 6",
+                      dir.path() / "idle.json");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_THAT(Entered(r.report), ElementsAre("Drag:0"));
+    EXPECT_TRUE(r.report["progress"].is_null());
+}
+
+}  // namespace
