@@ -93,4 +93,28 @@ TEST(StoryRunTest, WithoutTheDragTheFirstSubSceneStays) {
     EXPECT_TRUE(r.report["progress"].is_null());
 }
 
+TEST(StoryRunTest, BadUsageExitsTwoAndALoggedErrorExitsOne) {
+    testsupport::TempDir dir;
+    struct Case {
+        std::string args;
+        int exitCode;
+    } cases[] = {
+        {"--bogus", 2},
+        {"--screen 12x", 2},
+        {"--seconds -1", 2},
+        {"--at 1", 2},  // a time without a screenshot
+        {"--input '" + (dir.path() / "missing.jsonl").string() + "'", 2},
+        // Data whose first scene does not exist: the run reports the error and exits 1.
+        {"--seconds 0.1 --data '" + dir.path().string() + "'", 1},
+    };
+    dir.Write("project.json", R"({"firstScene": "nowhere"})");
+    for (const Case& c : cases) {
+        RunResult r = RunGame(c.args, dir.path() / "report.json");
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+    }
+    RunResult broken = RunGame("--seconds 0.1 --data '" + dir.path().string() + "'", dir.path() / "broken.json");
+    ASSERT_FALSE(broken.report.is_discarded());
+    EXPECT_THAT(broken.report["errors"].dump(), ::testing::HasSubstr("scenes/nowhere.json"));
+}
+
 }  // namespace
