@@ -34,7 +34,10 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     RenderSystem* rs = RenderSystem::find();
-    return rs ? rs->SortedCameras() : std::vector<Camera*>{};
+    if (!rs) return {};
+    std::vector<Camera*> cameras = rs->SortedCameras();
+    std::erase_if(cameras, [](const Camera* c) { return c->isEngineCamera; });
+    return cameras;
 }
 
 Camera::~Camera() {

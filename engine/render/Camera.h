@@ -39,6 +39,10 @@ public:
     // Draws inverted colours while the global "_Invert" is 1; off for cameras that must
     // look the same either way.
     bool honoursInvert = true;
+    // A camera the engine makes for itself (the UI's overlay camera): it draws like any
+    // other but is left out of allCameras(), so game code only ever sees its own cameras.
+    // Not designer-set.
+    bool isEngineCamera = false;
 
     static void Reflect(Reflector<Camera>& r);
     ~Camera() override;

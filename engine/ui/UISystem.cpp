@@ -108,6 +108,7 @@ void UISystem::UpdateOverlayCamera(bool needed) {
         cam->clearFlags = CameraClearFlags::Nothing;
         cam->depth = kOverlayCameraDepth;
         cam->honoursInvert = false;
+        cam->isEngineCamera = true;
         cam->nearClipPlane = 0.1f;
         cam->farClipPlane = 2 * kOverlayCameraDistance;
         overlayCamera_ = cam;

@@ -164,3 +164,15 @@ TEST_F(DrawTest, ALabelIsOneQuadWithItsBitmapMadeAgainOnlyWhenNeeded) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(UITest, TheOverlayCameraDrawsButIsNotAmongTheGamesCameras) {
+    auto* world = engine::GameObject::Create("World Camera")->AddComponent<engine::Camera>();
+    OverlayCanvas();
+    Frame();
+    auto cameras = engine::Camera::allCameras();
+    ASSERT_EQ(cameras.size(), 1u);
+    EXPECT_EQ(cameras[0], world);
+    EXPECT_GE(engine::RenderSystem::current().SortedCameras().size(), 2u) << "it still draws";
+}
+}  // namespace
