@@ -5,10 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <cstring>
-#include <filesystem>
 #include <thread>
-#include <vector>
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Error.h"
@@ -48,11 +45,7 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-int Run(const std::vector<std::filesystem::path>& roots) {
-    if (roots.empty())
-        engine::DataPaths::UseDefaultRoots(LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR);
-    else
-        engine::DataPaths::SetRoots(roots);
+int Run() {
     const engine::ProjectSettings& settings = engine::ProjectSettings::Get();
     if (settings.firstScene.empty())
         throw engine::Error("data/project.json names no \"firstScene\" to start with");
@@ -95,17 +88,14 @@ int Run(const std::vector<std::filesystem::path>& roots) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::filesystem::path> roots;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
-            roots.emplace_back(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: looseends [--data DIR]...\nunknown option '%s'\n", argv[i]);
-            return 2;
-        }
+    std::string error;
+    if (!engine::DataPaths::UseRootsFromArguments(argc, argv, LE_BUILD_DATA_DIR,
+                                                  LE_SOURCE_DATA_DIR, error)) {
+        std::fprintf(stderr, "looseends: %s\nusage: looseends [--data DIR]...\n", error.c_str());
+        return 2;
     }
     try {
-        return Run(roots);
+        return Run();
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
         return 1;

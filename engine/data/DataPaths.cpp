@@ -40,6 +40,25 @@ void UseDefaultRoots(const std::string& buildDataDir, const std::string& sourceD
     SetRoots({b && *b ? fs::path(b) : fs::path(buildDataDir), s && *s ? fs::path(s) : fs::path(sourceDataDir)});
 }
 
+bool UseRootsFromArguments(int argc, char** argv, const std::string& buildDataDir,
+                           const std::string& sourceDataDir, std::string& error) {
+    std::vector<fs::path> given;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--data" && i + 1 < argc) {
+            given.emplace_back(argv[++i]);
+        } else {
+            error = arg == "--data" ? "--data needs a folder" : "unknown option '" + std::string(arg) + "'";
+            return false;
+        }
+    }
+    if (given.empty())
+        UseDefaultRoots(buildDataDir, sourceDataDir);
+    else
+        SetRoots(std::move(given));
+    return true;
+}
+
 std::optional<fs::path> Resolve(std::string_view relative) {
     if (!SafeRelative(relative)) return std::nullopt;
     for (auto& root : Roots()) {

@@ -16,6 +16,10 @@ const std::vector<std::filesystem::path>& roots();
 // The roots of this build: the generated data folder, then the source data folder
 // (compiled in), unless LE_DATA_DIR / LE_BUILD_DATA_DIR in the environment say otherwise.
 void UseDefaultRoots(const std::string& buildDataDir, const std::string& sourceDataDir);
+// For programs whose only options are "--data DIR"...: the roots given, or the default
+// roots when none are. Anything else is refused: `error` names it and the result is false.
+bool UseRootsFromArguments(int argc, char** argv, const std::string& buildDataDir,
+                           const std::string& sourceDataDir, std::string& error);
 
 // The file in the first root that has it; nothing when no root has it or when the path
 // is absolute or climbs out with "..".

@@ -86,17 +86,7 @@ ContactTracker::Pair& ContactTracker::Touch(Collider2D* x, Collider2D* y, bool t
     } else if (p.trigger != trigger) {
         // A collider became (or stopped being) a trigger while touching: the old kind of
         // contact ends, the new one begins.
-        if (p.entered) {
-            Queued q;
-            q.key = key;
-            q.serial = p.serial;
-            q.call = Call::Exit;
-            q.trigger = p.trigger;
-            q.a = p.a;
-            q.b = p.b;
-            BasicView(q.view, p.a.get(), p.b.get());
-            queue_.push_back(q);
-        }
+        if (p.entered) queue_.push_back(ExitOf(key, p));
         p.trigger = trigger;
         p.entered = false;
         p.hasImpact = false;
@@ -211,17 +201,7 @@ void ContactTracker::Gather(b2World& world, std::span<Rigidbody2D* const> bodies
             continue;
         }
         if (p.seenStep != step_) {
-            if (p.entered) {
-                Queued q;
-                q.key = key;
-                q.serial = p.serial;
-                q.call = Call::Exit;
-                q.trigger = p.trigger;
-                q.a = p.a;
-                q.b = p.b;
-                BasicView(q.view, a, b);
-                queue_.push_back(q);
-            }
+            if (p.entered) queue_.push_back(ExitOf(key, p));
             ended_.push_back(key);
             continue;
         }
@@ -311,19 +291,24 @@ void ContactTracker::DispatchOne(const Queued& q) {
     if (rb && q.a && rb.get() != q.leaving) send(rb.get(), Flipped(q.view));
 }
 
+ContactTracker::Queued ContactTracker::ExitOf(const Key& key, const Pair& p) {
+    Queued q;
+    q.key = key;
+    q.serial = p.serial;
+    q.call = Call::Exit;
+    q.trigger = p.trigger;
+    q.a = p.a;
+    q.b = p.b;
+    BasicView(q.view, p.a.get(), p.b.get());
+    return q;
+}
+
 void ContactTracker::ColliderLeaving(Collider2D* collider) {
     for (auto& [key, p] : pairs_) {
         if (p.a.get() != collider && p.b.get() != collider) continue;
         if (p.entered && p.a && p.b) {
-            Queued q;
-            q.key = key;
-            q.serial = p.serial;
-            q.call = Call::Exit;
-            q.trigger = p.trigger;
-            q.a = p.a;
-            q.b = p.b;
+            Queued q = ExitOf(key, p);
             q.leaving = collider;
-            BasicView(q.view, p.a.get(), p.b.get());
             leaving_.push_back(q);
         }
         ended_.push_back(key);

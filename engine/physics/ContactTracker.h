@@ -74,6 +74,8 @@ private:
     Pair& Touch(Collider2D* x, Collider2D* y, bool trigger);
     void FillFromContact(Pair& p, b2Contact* contact);
     void DispatchOne(const Queued& q);
+    // The exit call that ends an entered pair.
+    static Queued ExitOf(const Key& key, const Pair& p);
 
     std::unordered_map<Key, Pair, KeyHash> pairs_;
     std::vector<Queued> queue_;

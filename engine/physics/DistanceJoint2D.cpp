@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 #include <algorithm>
 #include "engine/data/FieldTraits.h"
+#include "engine/physics/DistanceLengths.h"
 
 namespace engine {
 
@@ -42,13 +43,7 @@ void DistanceJoint2D::ApplyLengths() {
     auto* j = Distance(b2());
     if (!j) return;
     float length = std::max(distance_, b2_linearSlop);
-    j->SetMinLength(b2_linearSlop);
-    j->SetMaxLength(b2_maxFloat);
-    j->SetLength(length);
-    j->SetMaxLength(length);
-    j->SetMinLength(maxDistanceOnly_ ? b2_linearSlop : length);
-    j->GetBodyA()->SetAwake(true);
-    j->GetBodyB()->SetAwake(true);
+    SetDistanceLengths(j, length, maxDistanceOnly_ ? b2_linearSlop : length, length);
 }
 
 void DistanceJoint2D::SetAutoConfigureDistance(bool on) {

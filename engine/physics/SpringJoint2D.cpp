@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 #include <algorithm>
 #include "engine/data/FieldTraits.h"
+#include "engine/physics/DistanceLengths.h"
 
 namespace engine {
 
@@ -53,23 +54,17 @@ void SpringJoint2D::ApplySpring() {
     auto* j = Distance(b2());
     if (!j) return;
     float length = RestLength(distance_);
-    // Widen first, so that each setter's clamping to the other bound lets the value through.
-    j->SetMinLength(b2_linearSlop);
-    j->SetMaxLength(b2_maxFloat);
-    j->SetLength(length);
+    float k = 0, d = 0;
     if (frequency_ > 0) {
-        float k = 0, d = 0;
+        // A spring: free between the bounds, pulled toward its rest length.
+        SetDistanceLengths(j, length, b2_linearSlop, b2_maxFloat);
         b2LinearStiffness(k, d, frequency_, dampingRatio_, j->GetBodyA(), j->GetBodyB());
-        j->SetStiffness(k);
-        j->SetDamping(d);
     } else {
-        j->SetMaxLength(length);
-        j->SetMinLength(length);
-        j->SetStiffness(0);
-        j->SetDamping(0);
+        // No frequency: a rigid rod of the rest length.
+        SetDistanceLengths(j, length, length, length);
     }
-    j->GetBodyA()->SetAwake(true);
-    j->GetBodyB()->SetAwake(true);
+    j->SetStiffness(k);
+    j->SetDamping(d);
 }
 
 void SpringJoint2D::SetAutoConfigureDistance(bool on) {

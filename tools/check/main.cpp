@@ -2,29 +2,19 @@
 //   check [--data DIR]...   (default: this build's generated data, then the source data/)
 // Exits 0 when the data is sound, 1 when there are errors, 2 on bad usage.
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
-#include <vector>
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/DataCheck.h"
 #include "engine/data/DataPaths.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::filesystem::path> roots;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
-            roots.emplace_back(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: check [--data DIR]...\nunknown option '%s'\n", argv[i]);
-            return 2;
-        }
+    std::string error;
+    if (!engine::DataPaths::UseRootsFromArguments(argc, argv, LE_BUILD_DATA_DIR,
+                                                  LE_SOURCE_DATA_DIR, error)) {
+        std::fprintf(stderr, "check: %s\nusage: check [--data DIR]...\n", error.c_str());
+        return 2;
     }
-    if (roots.empty())
-        engine::DataPaths::UseDefaultRoots(LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR);
-    else
-        engine::DataPaths::SetRoots(roots);
 
     engine::LogCapture quiet;  // loading may log; the report below is what counts
     engine::DataCheckResult result;
