@@ -13,7 +13,8 @@ namespace game {
 ENGINE_REGISTER(CreateButtonForLevels)
 
 void CreateButtonForLevels::Reflect(engine::Reflector<CreateButtonForLevels>& r) {
-    r.Field("buttonTemplate", &CreateButtonForLevels::buttonTemplate);
+    r.Field("buttonTemplate", &CreateButtonForLevels::buttonTemplate)
+        .Field("levelPictures", &CreateButtonForLevels::levelPictures);
 }
 
 void CreateButtonForLevels::Start() {
@@ -28,6 +29,8 @@ void CreateButtonForLevels::Start() {
         b->SetActive(true);
         if (auto* level = b->GetComponent<LevelButton>()) {
             level->sceneId = i;
+            if (i < static_cast<int>(levelPictures.size()) && levelPictures[i] && level->image)
+                level->image->sprite = levelPictures[i];
         } else {
             engine::Log::Error("CreateButtonForLevels on '" + gameObject()->path() +
                                "': the button template has no LevelButton");

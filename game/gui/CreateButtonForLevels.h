@@ -1,7 +1,9 @@
-// Fills the level menu: one button per level, numbered from 1.
+// Fills the level menu: one button per level, numbered from 1, each with its level's picture.
 #pragma once
 #include "engine/core/Component.h"
+#include <vector>
 #include "engine/data/Instantiate.h"
+#include "engine/render/SpriteRef.h"
 
 namespace game {
 
@@ -13,6 +15,9 @@ public:
 
     engine::TemplateRef buttonTemplate;
     int sceneCount = kSceneCount;
+    // The picture of each level, in level order, given to its button's image (a button
+    // whose level has none keeps the template's picture).
+    std::vector<engine::SpriteRef> levelPictures;
 
     static void Reflect(engine::Reflector<CreateButtonForLevels>& r);
     void Start() override;

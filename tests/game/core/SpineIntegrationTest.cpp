@@ -144,6 +144,9 @@ protected:
         FrameTickManager::ResetToDefaults();
         FrameTickManager::OnFrameTick().Add([this] { ++ticks; });
         dir.Write("scenes/spine-test.json", kScene);
+        // The real game template, but without its GUI: the start screen would load the
+        // real story scene beside this test's own.
+        dir.Write("templates/gui.json", R"({"root": {"name": "GUI"}})");
     }
     ~SpineIntegrationTest() override {
         FrameTickManager::ResetToDefaults();
