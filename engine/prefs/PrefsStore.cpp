@@ -152,7 +152,11 @@ void PrefsStore::DeleteAll() {
 void PrefsStore::Save() {
     if (!unsaved_ || file_.empty()) return;
     nlohmann::json json = nlohmann::json::object();
-    for (auto& [key, value] : values_) std::visit([&](const auto& v) { json[key] = v; }, value);
+    // A named reference, not a structured binding: clang 14 cannot capture bindings.
+    for (auto& entry : values_) {
+        const std::string& key = entry.first;
+        std::visit([&](const auto& v) { json[key] = v; }, entry.second);
+    }
     try {
         std::error_code ec;
         fs::create_directories(file_.parent_path(), ec);

@@ -100,8 +100,8 @@ int Run(const RunOptions& o) {
         fs::create_directories(prefs);
     } catch (const std::exception& e) {
         engine::Log::RemoveListener(logListener);
-        std::fprintf(stderr, "run: cannot use '%s' for the preferences: %s\n",
-                     (temporaryPrefs ? fs::temp_directory_path() : prefs).string().c_str(),
+        std::string where = temporaryPrefs ? "a temporary folder" : "'" + o.prefsDir + "'";
+        std::fprintf(stderr, "run: cannot use %s for the preferences: %s\n", where.c_str(),
                      e.what());
         return 2;
     }
