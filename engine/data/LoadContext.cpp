@@ -45,7 +45,7 @@ Object* LoadContext::Lookup(long long id) const {
 Object* LoadContext::ResolveRef(const Json& value, const std::string& where) {
     const Json& ref = value["ref"];
     if (!ref.is_number_integer()) {
-        errors_.push_back(where + ": \"ref\" must be a whole-number id, got " + ref.dump());
+        errors_.push_back(where + ": \"ref\" must be a whole-number id, got " + JsonExcerpt(ref));
         return nullptr;
     }
     Object* o = Lookup(ref.get<long long>());
