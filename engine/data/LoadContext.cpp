@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/DataLimits.h"
 
 namespace engine {
 
@@ -18,10 +19,64 @@ std::string LoadContext::Where() const {
     return w;
 }
 
+namespace {
+// The length of `s` cut to at most `max` bytes without splitting a UTF-8 character.
+size_t Utf8Cut(const std::string& s, size_t max) {
+    if (s.size() <= max) return s.size();
+    size_t n = max;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return n;
+}
+
+std::string Quoted(const std::string& s, size_t max) {
+    return Json(s.substr(0, Utf8Cut(s, max))).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void Preview(const Json& j, std::string& out, size_t max, int depth) {
+    if (out.size() > max) return;
+    if (j.is_array() || j.is_object()) {
+        bool array = j.is_array();
+        out += array ? '[' : '{';
+        if (depth >= 3 && !j.empty()) {
+            out += "...";
+        } else {
+            bool first = true;
+            for (auto it = j.begin(); it != j.end() && out.size() <= max; ++it) {
+                if (!first) out += ", ";
+                first = false;
+                if (!array) out += Quoted(it.key(), max) + ": ";
+                Preview(*it, out, max, depth + 1);
+            }
+        }
+        out += array ? ']' : '}';
+    } else if (j.is_string()) {
+        out += Quoted(j.get_ref<const std::string&>(), max);
+    } else {
+        out += j.dump();
+    }
+}
+}  // namespace
+
+std::string PreviewJson(const Json& value, size_t max) {
+    std::string out;
+    Preview(value, out, max, 0);
+    if (out.size() > max) out = out.substr(0, Utf8Cut(out, max > 3 ? max - 3 : 0)) + "...";
+    return out;
+}
+
 void LoadContext::Fail(const std::string& expected, const Json& got) {
-    std::string shown = got.dump();
-    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-    errors_.push_back(Where() + ": expected " + expected + ", got " + shown);
+    errors_.push_back(Where() + ": expected " + expected + ", got " + PreviewJson(got));
+}
+
+bool LoadContext::CountObject() {
+    LoadBudget& b = *budget_;
+    if (b.exhausted) return false;
+    if (++b.objects <= DataLimits::kMaxObjectsPerLoad) return true;
+    b.exhausted = true;
+    errors_.push_back(Where() + ": the load would build more than " +
+                      std::to_string(DataLimits::kMaxObjectsPerLoad) +
+                      " objects (templates fanned out into templates?)");
+    return false;
 }
 
 void LoadContext::Error(const std::string& message) { errors_.push_back(message); }
@@ -46,7 +101,7 @@ Object* LoadContext::Lookup(long long id) const {
 Object* LoadContext::ResolveRef(const Json& value, const std::string& where) {
     const Json& ref = value["ref"];
     if (!ref.is_number_integer()) {
-        errors_.push_back(where + ": \"ref\" must be a whole-number id, got " + ref.dump());
+        errors_.push_back(where + ": \"ref\" must be a whole-number id, got " + PreviewJson(ref));
         return nullptr;
     }
     Object* o = Lookup(ref.get<long long>());
