@@ -5,9 +5,15 @@
 #include <utility>
 #include "engine/core/Mathf.h"
 #include "engine/data/FieldTraits.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
+namespace {
+using physics_limits::Accept;
+using physics_limits::Between;
+using physics_limits::Within;
+}  // namespace
 
 ENGINE_REGISTER(HingeJoint2D)
 
@@ -80,7 +86,9 @@ void HingeJoint2D::SetUseMotor(bool on) {
 }
 
 void HingeJoint2D::SetMotor(const JointMotor2D& motor) {
-    if (motor == motor_) return;
+    if (motor == motor_ || !Accept(*this, "motor speed", motor.motorSpeed, Within(motor.motorSpeed, kMaxSpeed) && Between(motor.maxMotorTorque, 0, kMaxForce),
+                                   "a speed within 1e5 and a torque from 0 to 1e12"))
+        return;
     motor_ = motor;
     ApplyMotor();
 }
@@ -92,7 +100,9 @@ void HingeJoint2D::SetUseLimits(bool on) {
 }
 
 void HingeJoint2D::SetLimits(const JointAngleLimits2D& limits) {
-    if (limits == limits_) return;
+    if (limits == limits_ ||
+        !Accept(*this, "limits min", limits.min, Within(limits.min, kMaxAngle) && Within(limits.max, kMaxAngle), "within range, like max"))
+        return;
     limits_ = limits;
     ApplyLimits();
 }
