@@ -132,6 +132,9 @@ TEST_F(DataTest, OverridesAndAssetsAreHeldToTheSameRanges) {
     Write("scenes/o.json", R"({"objects": [{"template": "templates/body.json",
       "overrides": [{"class": "Rigidbody2D", "fields": {"angularDrag": -0.5}}]}]})");
     EXPECT_THAT(LoadError("o"), HasSubstr("scenes/o.json: object 'Body', component 'Rigidbody2D', field 'angularDrag': -0.5 is out of range"));
+    Write("assets/loud.json", R"({"class": "Tune", "fields": {"volume": 1.5}})");
+    EXPECT_THAT(CheckErrors(), HasSubstr("assets/loud.json, component 'Tune', field 'volume': 1.5 is out of range (must be between 0 and 1)"));
+    EXPECT_THROW(AssetCache::current().Load<Tune>("assets/loud.json"), Error);
 }
 
 TEST_F(DataTest, TemplateErrorsNameTheObjectThatRefersToThem) {
