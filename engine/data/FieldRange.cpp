@@ -39,7 +39,8 @@ bool CheckFieldRange(const FieldRange& range, const nlohmann::json& value, LoadC
     bool ok = true;
     if (const nlohmann::json* bad = FirstRefused(range, value)) {
         ctx.Error(ctx.Where() + ": " + PreviewJson(*bad) + " is out of range (" +
-                  (value.is_array() ? "each number must be " : "must be ") + range.Describe() + ")");
+                  (value.is_array() ? "each number must be " : "must be ") + range.Describe() +
+                  ")");
         ok = false;
     }
     if (range.check) {

@@ -21,8 +21,8 @@ class LoadContext;
 // layer, which refuses anything beyond them).
 inline constexpr double kMaxCoordinate = 1e5;  // world units from the origin
 inline constexpr double kMaxScale = 1e4;
-inline constexpr double kMaxSpeed = 1e5;         // world units (or degrees) per second
-inline constexpr double kMaxAngle = 1e6;         // degrees, whole turns included
+inline constexpr double kMaxSpeed = 1e5;  // world units (or degrees) per second
+inline constexpr double kMaxAngle = 1e6;  // degrees, whole turns included
 
 struct FieldRange {
     double min = -std::numeric_limits<double>::infinity();

@@ -154,8 +154,8 @@ Json ParseJson(std::string_view text, std::string_view source) {
         // The parser reports the place after the number; point at its start.
         size_t end = std::min(builder.errorAt, text.size());
         size_t start = end;
-        while (start > 0 && std::string_view("0123456789+-.eE").find(text[start - 1]) !=
-                                std::string_view::npos)
+        while (start > 0 &&
+               std::string_view("0123456789+-.eE").find(text[start - 1]) != std::string_view::npos)
             --start;
         if (start == end && end > 0) --start;
         throw Error(where + ":" + LineAndColumn(text, start) + ": the number " +

@@ -195,10 +195,11 @@ void ObjectBuilder::ReadFields(Component& c, const Json& fields) {
     }
     const ClassInfo& cls = c.classInfo();
     for (auto& [key, value] : fields.items()) {
+        const std::string& fieldKey = key;
         const FieldInfo* found = nullptr;
         void* self = nullptr;
         ForEachField(cls, &c, [&](const FieldInfo& f, void* at) {
-            if (!found && f.name == key) {
+            if (!found && f.name == fieldKey) {
                 found = &f;
                 self = at;
             }

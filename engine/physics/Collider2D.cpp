@@ -7,9 +7,9 @@
 #include "engine/core/Transform.h"
 #include "engine/data/FieldTraits.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
 
@@ -171,8 +171,9 @@ void Collider2D::AddShape(const b2Shape& shape) {
             !Within(box.lowerBound.y, kMaxWorldCoordinate) ||
             !Within(box.upperBound.x, kMaxWorldCoordinate) ||
             !Within(box.upperBound.y, kMaxWorldCoordinate)) {
-            WarnOnce(DebugName() + ": a shape reaches beyond what the physics world takes and is "
-                                   "left out of it");
+            WarnOnce(DebugName() +
+                     ": a shape reaches beyond what the physics world takes and is "
+                     "left out of it");
             return;
         }
     }
@@ -191,8 +192,9 @@ bool Collider2D::AddPolygon(std::span<const Vec2> points) {
     if (n < 3 || n > b2_maxPolygonVertices) return false;
     for (Vec2 p : points)
         if (!Within(p, kMaxWorldCoordinate)) {
-            WarnOnce(DebugName() + ": a shape reaches beyond what the physics world takes and is "
-                                   "left out of it");
+            WarnOnce(DebugName() +
+                     ": a shape reaches beyond what the physics world takes and is "
+                     "left out of it");
             return false;
         }
     // Box2D would quietly replace a degenerate polygon by a 2 x 2 box.
@@ -312,16 +314,15 @@ void Collider2D::SetIsTrigger(bool trigger) {
 
 void Collider2D::SetOffset(Vec2 offset) {
     if (offset == offset_ ||
-        !Accept(*this, "offset", offset,
-                Within(offset, kMaxCoordinate), "within 1e5"))
+        !Accept(*this, "offset", offset, Within(offset, kMaxCoordinate), "within 1e5"))
         return;
     offset_ = offset;
     Rebuild();
 }
 
 void Collider2D::SetDensity(float density) {
-    if (density == density_ || !Accept(*this, "density", density,
-                                       Between(density, 0, kMaxDensity), "between 0 and 1e6"))
+    if (density == density_ ||
+        !Accept(*this, "density", density, Between(density, 0, kMaxDensity), "between 0 and 1e6"))
         return;
     density_ = density;
     for (b2Fixture* f : fixtures_) f->SetDensity(density);

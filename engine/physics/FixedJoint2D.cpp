@@ -44,8 +44,9 @@ void FixedJoint2D::ApplySpring() {
 }
 
 void FixedJoint2D::SetDampingRatio(float ratio) {
-    if (ratio == dampingRatio_ || !Accept(*this, "dampingRatio", ratio,
-                                          Between(ratio, 0, kMaxDampingRatio), "between 0 and 1000"))
+    if (ratio == dampingRatio_ ||
+        !Accept(*this, "dampingRatio", ratio, Between(ratio, 0, kMaxDampingRatio),
+                "between 0 and 1000"))
         return;
     dampingRatio_ = ratio;
     ApplySpring();

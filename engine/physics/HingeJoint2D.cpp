@@ -86,8 +86,10 @@ void HingeJoint2D::SetUseMotor(bool on) {
 }
 
 void HingeJoint2D::SetMotor(const JointMotor2D& motor) {
-    if (motor == motor_ || !Accept(*this, "motor speed", motor.motorSpeed, Within(motor.motorSpeed, kMaxSpeed) && Between(motor.maxMotorTorque, 0, kMaxForce),
-                                   "a speed within 1e5 and a torque from 0 to 1e12"))
+    if (motor == motor_ ||
+        !Accept(*this, "motor", Vec2(motor.motorSpeed, motor.maxMotorTorque),
+                Within(motor.motorSpeed, kMaxSpeed) && Between(motor.maxMotorTorque, 0, kMaxForce),
+                "a speed within 1e5 and a largest torque from 0 to 1e12"))
         return;
     motor_ = motor;
     ApplyMotor();
@@ -100,8 +102,9 @@ void HingeJoint2D::SetUseLimits(bool on) {
 }
 
 void HingeJoint2D::SetLimits(const JointAngleLimits2D& limits) {
-    if (limits == limits_ ||
-        !Accept(*this, "limits min", limits.min, Within(limits.min, kMaxAngle) && Within(limits.max, kMaxAngle), "within range, like max"))
+    if (limits == limits_ || !Accept(*this, "limits", Vec2(limits.min, limits.max),
+                                     Within(limits.min, kMaxAngle) && Within(limits.max, kMaxAngle),
+                                     "within 1e6 degrees"))
         return;
     limits_ = limits;
     ApplyLimits();

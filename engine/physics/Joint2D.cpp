@@ -10,9 +10,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/data/FieldTraits.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
 namespace {
@@ -141,8 +141,9 @@ void Joint2D::TryBuild(bool reconnect) {
     b2Vec2 lb = build.b->GetLocalPoint(b2Vec2(build.worldAnchorB.x, build.worldAnchorB.y));
     if (!Within(build.worldAnchorA, kMaxWorldCoordinate) ||
         !Within(build.worldAnchorB, kMaxWorldCoordinate)) {
-        WarnOnce(DebugName() + ": its anchors lie beyond what the physics world takes; it does "
-                               "nothing");
+        WarnOnce(DebugName() +
+                 ": its anchors lie beyond what the physics world takes; it does "
+                 "nothing");
         return;
     }
     build.localAnchorA = {la.x, la.y};

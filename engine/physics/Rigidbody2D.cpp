@@ -11,8 +11,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Frame2D.h"
 #include "engine/physics/Joint2D.h"
-#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/PhysicsLimits.h"
+#include "engine/physics/PhysicsWorld2D.h"
 
 namespace engine {
 
@@ -347,7 +347,8 @@ void Rigidbody2D::SetMass(float mass) {
         }
         return;
     }
-    if (mass == mass_ || !Accept(*this, "mass", mass, Between(mass, 0, kMaxMass), "between 0 and 1e6"))
+    if (mass == mass_ ||
+        !Accept(*this, "mass", mass, Between(mass, 0, kMaxMass), "between 0 and 1e6"))
         return;
     mass_ = mass;
     UpdateMass();
@@ -378,8 +379,7 @@ Vec2 Rigidbody2D::centerOfMass() const {
 }
 
 void Rigidbody2D::SetCenterOfMass(Vec2 local) {
-    if (!Accept(*this, "centerOfMass", local, Within(local, kMaxCoordinate), "within 1e5"))
-        return;
+    if (!Accept(*this, "centerOfMass", local, Within(local, kMaxCoordinate), "within 1e5")) return;
     useAutoCenterOfMass_ = false;
     centerOfMass_ = local;
     UpdateMass();
@@ -415,7 +415,8 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 }
 
 void Rigidbody2D::SetDrag(float drag) {
-    if (drag == drag_ || !Accept(*this, "drag", drag, Between(drag, 0, kMaxDrag), "between 0 and 1e6"))
+    if (drag == drag_ ||
+        !Accept(*this, "drag", drag, Between(drag, 0, kMaxDrag), "between 0 and 1e6"))
         return;
     drag_ = drag;
     if (body_) body_->SetLinearDamping(drag);
@@ -430,8 +431,8 @@ void Rigidbody2D::SetAngularDrag(float drag) {
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
-    if (scale == gravityScale_ || !Accept(*this, "gravityScale", scale,
-                                          Within(scale, kMaxGravityScale), "within 1000"))
+    if (scale == gravityScale_ ||
+        !Accept(*this, "gravityScale", scale, Within(scale, kMaxGravityScale), "within 1000"))
         return;
     gravityScale_ = scale;
     if (body_) {

@@ -5,8 +5,8 @@
 #include <utility>
 #include "engine/core/Mathf.h"
 #include "engine/data/FieldTraits.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/PhysicsLimits.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 namespace {
@@ -107,8 +107,10 @@ void SliderJoint2D::SetUseMotor(bool on) {
 }
 
 void SliderJoint2D::SetMotor(const JointMotor2D& motor) {
-    if (motor == motor_ || !Accept(*this, "motor speed", motor.motorSpeed, Within(motor.motorSpeed, kMaxSpeed) && Between(motor.maxMotorTorque, 0, kMaxForce),
-                                   "a speed within 1e5 and a torque from 0 to 1e12"))
+    if (motor == motor_ ||
+        !Accept(*this, "motor", Vec2(motor.motorSpeed, motor.maxMotorTorque),
+                Within(motor.motorSpeed, kMaxSpeed) && Between(motor.maxMotorTorque, 0, kMaxForce),
+                "a speed within 1e5 and a largest torque from 0 to 1e12"))
         return;
     motor_ = motor;
     ApplyMotor();
@@ -122,7 +124,9 @@ void SliderJoint2D::SetUseLimits(bool on) {
 
 void SliderJoint2D::SetLimits(const JointTranslationLimits2D& limits) {
     if (limits == limits_ ||
-        !Accept(*this, "limits min", limits.min, Within(limits.min, kMaxCoordinate) && Within(limits.max, kMaxCoordinate), "within range, like max"))
+        !Accept(*this, "limits", Vec2(limits.min, limits.max),
+                Within(limits.min, kMaxCoordinate) && Within(limits.max, kMaxCoordinate),
+                "within 1e5"))
         return;
     limits_ = limits;
     ApplyLimits();

@@ -18,7 +18,8 @@ ENGINE_REGISTER(SpringJoint2D)
 void SpringJoint2D::Reflect(Reflector<SpringJoint2D>& r) {
     r.Field("autoConfigureDistance", &SpringJoint2D::autoConfigureDistance_)
         .Field("distance", &SpringJoint2D::distance_, FieldRange::Between(0, kMaxCoordinate))
-        .Field("dampingRatio", &SpringJoint2D::dampingRatio_, FieldRange::Between(0, kMaxDampingRatio))
+        .Field("dampingRatio", &SpringJoint2D::dampingRatio_,
+               FieldRange::Between(0, kMaxDampingRatio))
         .Field("frequency", &SpringJoint2D::frequency_, FieldRange::Between(0, kMaxFrequency));
 }
 
@@ -96,8 +97,9 @@ void SpringJoint2D::SetFrequency(float hertz) {
 }
 
 void SpringJoint2D::SetDampingRatio(float ratio) {
-    if (ratio == dampingRatio_ || !Accept(*this, "dampingRatio", ratio,
-                                          Between(ratio, 0, kMaxDampingRatio), "between 0 and 1000"))
+    if (ratio == dampingRatio_ ||
+        !Accept(*this, "dampingRatio", ratio, Between(ratio, 0, kMaxDampingRatio),
+                "between 0 and 1000"))
         return;
     dampingRatio_ = ratio;
     ApplySpring();

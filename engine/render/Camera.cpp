@@ -11,7 +11,8 @@ namespace engine {
 ENGINE_REGISTER(Camera)
 
 void Camera::Reflect(Reflector<Camera>& r) {
-    r.Field("orthographicSize", &Camera::orthographicSize, FieldRange::Between(0.001, kMaxCoordinate))
+    r.Field("orthographicSize", &Camera::orthographicSize,
+            FieldRange::Between(0.001, kMaxCoordinate))
         .Field("rect", &Camera::rect, FieldRange::Between(0, 1))
         .Field("clearFlags", &Camera::clearFlags)
         .Field("backgroundColor", &Camera::backgroundColor)

@@ -41,12 +41,14 @@ std::string NestedObjects(int levels) {
 TEST_F(DataTest, DeepNestingIsADataErrorNamingTheFileNotAStackOverflow) {
     // Children 8,000 deep, and a wrong-typed field nested 100,000 deep.
     Write("scenes/children.json", R"({"objects": [)" + NestedObjects(8000) + "]}");
-    Write("scenes/field.json", R"({"objects": [{"name": "A", "components": [{"class": "Sample", "fields": {"count": )" +
-                                   std::string(100000, '[') + std::string(100000, ']') + "}}]}]}");
+    Write("scenes/field.json",
+          R"({"objects": [{"name": "A", "components": [{"class": "Sample", "fields": {"count": )" +
+              std::string(100000, '[') + std::string(100000, ']') + "}}]}]}");
     std::string children = LoadError("children");
     EXPECT_THAT(children, HasSubstr("scenes/children.json:1:"));
     EXPECT_THAT(children, HasSubstr("nest deeper than 512 levels"));
-    EXPECT_THAT(LoadError("field"), AllOf(HasSubstr("scenes/field.json:1:"), HasSubstr("nest deeper than 512")));
+    EXPECT_THAT(LoadError("field"),
+                AllOf(HasSubstr("scenes/field.json:1:"), HasSubstr("nest deeper than 512")));
     std::string check = CheckErrors();
     EXPECT_THAT(check, HasSubstr("scenes/children.json:1:"));
     EXPECT_THAT(check, HasSubstr("scenes/field.json:1:"));
@@ -68,8 +70,8 @@ TEST_F(DataTest, ObjectsNestAtMostTheLimitEvenThroughTemplates) {
     scene += R"({"template": "templates/half.json"})";
     for (int i = 0; i < limit / 2; ++i) scene += "]}";
     Write("scenes/through.json", R"({"objects": [)" + scene + "]}");
-    EXPECT_THAT(LoadError("through"),
-                AllOf(HasSubstr("templates/half.json: object 'L/L/"), HasSubstr("nest deeper than 128")));
+    EXPECT_THAT(LoadError("through"), AllOf(HasSubstr("templates/half.json: object 'L/L/"),
+                                            HasSubstr("nest deeper than 128")));
 }
 
 TEST_F(DataTest, NumbersBeyondRangeAreParseErrorsWithLineAndColumn) {
@@ -77,8 +79,10 @@ TEST_F(DataTest, NumbersBeyondRangeAreParseErrorsWithLineAndColumn) {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"{\"objects\": [\n  {\"name\": \"A\", \"position\": [1, 1e400]}]}", "scenes/n.json:2:33: the number 1e400 is beyond"},
-        {"{\"objects\": [{\"name\": \"A\", \"rotation\": -2.5e999}]}", "scenes/n.json:1:40: the number -2.5e999 is beyond"},
+        {"{\"objects\": [\n  {\"name\": \"A\", \"position\": [1, 1e400]}]}",
+         "scenes/n.json:2:33: the number 1e400 is beyond"},
+        {"{\"objects\": [{\"name\": \"A\", \"rotation\": -2.5e999}]}",
+         "scenes/n.json:1:40: the number -2.5e999 is beyond"},
         {"{\"objects\": [],\n\n \"x\": 1E+309}", "scenes/n.json:3:7: the number 1E+309"},
     };
     for (auto& c : cases) {
@@ -93,11 +97,16 @@ TEST_F(DataTest, ValuesBeyondTheirTypeOrTheirFieldsRangeAreRefusedByLoadAndCheck
         const char* object;
         const char* expected;
     } cases[] = {
-        {R"({"name": "A", "position": [3.5e38, 0]})", "scenes/r.json: object 'A', field 'position': 3.5e+38 is out of range (each number must be from -100000 to 100000)"},
-        {R"({"name": "A", "scale": [1, -3.5e38]})", "object 'A', field 'scale': -3.5e+38 is out of range"},
-        {R"({"name": "A", "rotation": 1e30})", "object 'A', field 'rotation': 1e+30 is out of range"},
+        {R"({"name": "A", "position": [3.5e38, 0]})",
+         "scenes/r.json: object 'A', field 'position': 3.5e+38 is out of range (each number must "
+         "be from -100000 to 100000)"},
+        {R"({"name": "A", "scale": [1, -3.5e38]})",
+         "object 'A', field 'scale': -3.5e+38 is out of range"},
+        {R"({"name": "A", "rotation": 1e30})",
+         "object 'A', field 'rotation': 1e+30 is out of range"},
         {R"({"name": "A", "components": [{"class": "Rigidbody2D", "fields": {"drag": -1}}]})",
-         "object 'A', component 'Rigidbody2D', field 'drag': -1 is out of range (must be between 0 and 1e+06)"},
+         "object 'A', component 'Rigidbody2D', field 'drag': -1 is out of range (must be between 0 "
+         "and 1e+06)"},
         {R"({"name": "A", "components": [{"class": "Rigidbody2D", "fields": {"velocity": [0, 3.5e38]}}]})",
          "component 'Rigidbody2D', field 'velocity': 3.5e+38 is out of range"},
         {R"({"name": "A", "components": [{"class": "PolygonCollider2D", "fields": {"points": [[0, 0], [1, 0], [0, 1e9]]}}]})",
@@ -111,7 +120,8 @@ TEST_F(DataTest, ValuesBeyondTheirTypeOrTheirFieldsRangeAreRefusedByLoadAndCheck
         {R"({"name": "A", "components": [{"class": "Sample", "fields": {"mood": 7}}]})",
          "field 'mood': expected one of \"Calm\" \"Cross\" \"Sleepy\", got 7"},
         {R"({"name": "A", "components": [{"class": "SpriteRenderer", "fields": {"sortingLayerName": "Frontt"}}]})",
-         "component 'SpriteRenderer', field 'sortingLayerName': sorting layer \"Frontt\" is not listed in project.json (Default, Front)"},
+         "component 'SpriteRenderer', field 'sortingLayerName': sorting layer \"Frontt\" is not "
+         "listed in project.json (Default, Front)"},
     };
     Write("project.json", R"({"sortingLayers": ["Default", "Front"]})");
     ProjectSettings::Reload();
@@ -128,12 +138,15 @@ TEST_F(DataTest, ValuesBeyondTheirTypeOrTheirFieldsRangeAreRefusedByLoadAndCheck
 }
 
 TEST_F(DataTest, OverridesAndAssetsAreHeldToTheSameRanges) {
-    Write("templates/body.json", R"({"root": {"name": "Body", "components": [{"class": "Rigidbody2D"}]}})");
+    Write("templates/body.json",
+          R"({"root": {"name": "Body", "components": [{"class": "Rigidbody2D"}]}})");
     Write("scenes/o.json", R"({"objects": [{"template": "templates/body.json",
       "overrides": [{"class": "Rigidbody2D", "fields": {"angularDrag": -0.5}}]}]})");
-    EXPECT_THAT(LoadError("o"), HasSubstr("scenes/o.json: object 'Body', component 'Rigidbody2D', field 'angularDrag': -0.5 is out of range"));
+    EXPECT_THAT(LoadError("o"), HasSubstr("scenes/o.json: object 'Body', component 'Rigidbody2D', "
+                                          "field 'angularDrag': -0.5 is out of range"));
     Write("assets/loud.json", R"({"class": "Tune", "fields": {"volume": 1.5}})");
-    EXPECT_THAT(CheckErrors(), HasSubstr("assets/loud.json, component 'Tune', field 'volume': 1.5 is out of range (must be between 0 and 1)"));
+    EXPECT_THAT(CheckErrors(), HasSubstr("assets/loud.json, component 'Tune', field 'volume': 1.5 "
+                                         "is out of range (must be between 0 and 1)"));
     EXPECT_THROW(AssetCache::current().Load<Tune>("assets/loud.json"), Error);
 }
 
@@ -143,14 +156,20 @@ TEST_F(DataTest, TemplateErrorsNameTheObjectThatRefersToThem) {
         const char* expected;
     } cases[] = {
         {R"({"name": "Room", "children": [{"name": "Lamp", "template": "templates/none.json"}]})",
-         "scenes/t.json: object 'Room/Lamp': template \"templates/none.json\": missing data file 'templates/none.json'"},
-        {R"({"template": "templates/none.json"})", "scenes/t.json: object '(instance of \"templates/none.json\")': template"},
+         "scenes/t.json: object 'Room/Lamp': template \"templates/none.json\": missing data file "
+         "'templates/none.json'"},
+        {R"({"template": "templates/none.json"})",
+         "scenes/t.json: object '(instance of \"templates/none.json\")': template"},
         {R"({"name": "Start", "template": "templates/a.json"})",
-         "templates/b.json: object 'B/(instance of \"templates/a.json\")': templates contain themselves: templates/a.json -> templates/b.json -> templates/a.json"},
-        {R"({"name": "Root", "colour": 1})", "scenes/t.json: object 'Root': unknown key \"colour\" in an object"},
+         "templates/b.json: object 'B/(instance of \"templates/a.json\")': templates contain "
+         "themselves: templates/a.json -> templates/b.json -> templates/a.json"},
+        {R"({"name": "Root", "colour": 1})",
+         "scenes/t.json: object 'Root': unknown key \"colour\" in an object"},
     };
-    Write("templates/a.json", R"({"root": {"name": "A", "children": [{"template": "templates/b.json"}]}})");
-    Write("templates/b.json", R"({"root": {"name": "B", "children": [{"template": "templates/a.json"}]}})");
+    Write("templates/a.json",
+          R"({"root": {"name": "A", "children": [{"template": "templates/b.json"}]}})");
+    Write("templates/b.json",
+          R"({"root": {"name": "B", "children": [{"template": "templates/a.json"}]}})");
     for (auto& c : cases) {
         Write("scenes/t.json", std::string(R"({"objects": [)") + c.objects + "]}");
         EXPECT_THAT(LoadError("t"), HasSubstr(c.expected)) << c.objects;
@@ -158,7 +177,8 @@ TEST_F(DataTest, TemplateErrorsNameTheObjectThatRefersToThem) {
     Write("scenes/t.json", R"({"objects": [], "objcts": []})");
     EXPECT_THAT(LoadError("t"), HasSubstr("scenes/t.json: unknown key \"objcts\" in a scene file"));
     Write("templates/extra.json", R"({"root": {"name": "E"}, "rooot": {}})");
-    EXPECT_THAT(CheckErrors(), HasSubstr("templates/extra.json: unknown key \"rooot\" in a template file"));
+    EXPECT_THAT(CheckErrors(),
+                HasSubstr("templates/extra.json: unknown key \"rooot\" in a template file"));
 }
 
 TEST_F(DataTest, ATemplateFanOutBeyondTheObjectLimitIsRefusedOnce) {
@@ -166,7 +186,8 @@ TEST_F(DataTest, ATemplateFanOutBeyondTheObjectLimitIsRefusedOnce) {
     for (int level = 0; level < 6; ++level) {
         std::string children;
         for (int i = 0; i < 10; ++i)
-            children += std::string(i ? ", " : "") + R"({"template": "templates/t)" + std::to_string(level + 1) + R"(.json"})";
+            children += std::string(i ? ", " : "") + R"({"template": "templates/t)" +
+                        std::to_string(level + 1) + R"(.json"})";
         Write("templates/t" + std::to_string(level) + ".json",
               R"({"root": {"name": "T", "children": [)" + children + "]}}");
     }

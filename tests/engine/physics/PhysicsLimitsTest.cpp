@@ -44,9 +44,10 @@ TEST_F(PhysicsLimitsTest, ABodyPlacedBeyondTheWorldStaysOutOfItWithItsCollidersA
         BoxCollider2D* box = Box(go);
         EXPECT_FALSE(rb->isSimulated()) << c.name;
         EXPECT_FALSE(box->isSimulated()) << c.name;
-        EXPECT_THAT(log.Messages(LogLevel::Error).back(),
-                    ::testing::AllOf(::testing::HasSubstr(c.name),
-                                     ::testing::HasSubstr("the body stays out of the physics world")));
+        EXPECT_THAT(
+            log.Messages(LogLevel::Error).back(),
+            ::testing::AllOf(::testing::HasSubstr(c.name),
+                             ::testing::HasSubstr("the body stays out of the physics world")));
     }
     GameObject* scenery = Object("scenery", {0, 1e30f});
     EXPECT_FALSE(Box(scenery)->isSimulated());
@@ -64,18 +65,42 @@ TEST_F(PhysicsLimitsTest, ValuesCodeGivesABodyOrColliderBeyondWhatBox2DTakesAreR
         std::function<bool()> unchanged;
     } cases[] = {
         {"drag", [&] { rb->SetDrag(-1); }, [&] { return rb->drag() == 0; }},
-        {"angularDrag", [&] { rb->SetAngularDrag(kNaN); }, [&] { return rb->angularDrag() == 0.05f; }},
-        {"gravityScale", [&] { rb->SetGravityScale(kInf); }, [&] { return rb->gravityScale() == 1; }},
+        {"angularDrag", [&] { rb->SetAngularDrag(kNaN); },
+         [&] { return rb->angularDrag() == 0.05f; }},
+        {"gravityScale", [&] { rb->SetGravityScale(kInf); },
+         [&] { return rb->gravityScale() == 1; }},
         {"mass", [&] { rb->SetMass(-2); }, [&] { return rb->mass() == 1; }},
-        {"velocity", [&] { rb->SetVelocity({0, 3e38f}); }, [&] { return std::isfinite(rb->velocity().y); }},
-        {"angularVelocity", [&] { rb->SetAngularVelocity(kInf); }, [&] { return std::isfinite(rb->angularVelocity()); }},
-        {"position", [&] { rb->SetPosition({kNaN, 0}); }, [&] { return std::isfinite(rb->position().x); }},
-        {"MovePosition", [&] { rb->MovePosition({1e30f, 0}); }, [&] { return !rb->movedThisStep(); }},
-        {"force", [&] { rb->AddForce({kInf, 0}); }, [&] { return std::isfinite(rb->velocity().x); }},
-        {"torque", [&] { rb->AddTorque(kNaN, ForceMode2D::Impulse); }, [&] { return std::isfinite(rb->angularVelocity()); }},
+        {"velocity",
+         [&] {
+             rb->SetVelocity({0, 3e38f});
+         },
+         [&] { return std::isfinite(rb->velocity().y); }},
+        {"angularVelocity", [&] { rb->SetAngularVelocity(kInf); },
+         [&] { return std::isfinite(rb->angularVelocity()); }},
+        {"position",
+         [&] {
+             rb->SetPosition({kNaN, 0});
+         },
+         [&] { return std::isfinite(rb->position().x); }},
+        {"MovePosition",
+         [&] {
+             rb->MovePosition({1e30f, 0});
+         },
+         [&] { return !rb->movedThisStep(); }},
+        {"force",
+         [&] {
+             rb->AddForce({kInf, 0});
+         },
+         [&] { return std::isfinite(rb->velocity().x); }},
+        {"torque", [&] { rb->AddTorque(kNaN, ForceMode2D::Impulse); },
+         [&] { return std::isfinite(rb->angularVelocity()); }},
         {"density", [&] { box->SetDensity(-1); }, [&] { return box->density() == 1; }},
         {"friction", [&] { box->SetFriction(kNaN); }, [&] { return box->friction() == 0.4f; }},
-        {"offset", [&] { box->SetOffset({0, kInf}); }, [&] { return box->offset() == Vec2(); }},
+        {"offset",
+         [&] {
+             box->SetOffset({0, kInf});
+         },
+         [&] { return box->offset() == Vec2(); }},
     };
     for (auto& c : cases) {
         int before = log.Count(LogLevel::Error);
@@ -122,8 +147,8 @@ TEST_F(PhysicsLimitsTest, ShapesAndJointsBeyondTheWorldAreLeftOutAndJointSetting
     hinge->SetLimits({kNaN, 10});
     hinge->SetMotor({kInf, 10});
     EXPECT_TRUE(log.Contains(LogLevel::Error, "anchor (nan, 0) is refused"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "limits min nan is refused"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "motor speed inf is refused"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "limits (nan, 10) is refused"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "motor (inf, 10) is refused"));
     EXPECT_TRUE(hinge->isConnected());
     auto* spring = BoxBody("springy", {2, 0})->gameObject()->AddComponent<SpringJoint2D>();
     spring->SetFrequency(-1);
