@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/DataLimits.h"
 #include "engine/data/JsonExcerpt.h"
 
 namespace engine {
@@ -21,6 +22,17 @@ std::string LoadContext::Where() const {
 
 void LoadContext::Fail(const std::string& expected, const Json& got) {
     errors_.push_back(Where() + ": expected " + expected + ", got " + JsonExcerpt(got));
+}
+
+bool LoadContext::CountObject() {
+    LoadBudget& b = *budget_;
+    if (b.exhausted) return false;
+    if (++b.objects <= DataLimits::kMaxObjectsPerLoad) return true;
+    b.exhausted = true;
+    errors_.push_back(Where() + ": the load would build more than " +
+                      std::to_string(DataLimits::kMaxObjectsPerLoad) +
+                      " objects (templates fanned out into templates?)");
+    return false;
 }
 
 void LoadContext::Error(const std::string& message) { errors_.push_back(message); }

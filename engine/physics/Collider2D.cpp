@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/FieldTraits.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -16,10 +17,10 @@ ENGINE_REGISTER(Collider2D)
 
 void Collider2D::Reflect(Reflector<Collider2D>& r) {
     r.Field("isTrigger", &Collider2D::isTrigger_)
-        .Field("offset", &Collider2D::offset_)
-        .Field("density", &Collider2D::density_)
-        .Field("friction", &Collider2D::friction_)
-        .Field("bounciness", &Collider2D::bounciness_);
+        .Field("offset", &Collider2D::offset_, FieldRange::Within(kMaxCoordinate))
+        .Field("density", &Collider2D::density_, FieldRange::Between(0, kMaxDensity))
+        .Field("friction", &Collider2D::friction_, FieldRange::Between(0, kMaxFriction))
+        .Field("bounciness", &Collider2D::bounciness_, FieldRange::Between(0, 1));
 }
 
 namespace {
@@ -31,6 +32,12 @@ Rigidbody2D* NearestBody(const GameObject* go) {
     }
     return nullptr;
 }
+
+using physics_limits::Between;
+using physics_limits::Number;
+using physics_limits::Within;
+
+using physics_limits::Accept;
 
 b2AABB FixtureBox(const std::vector<b2Fixture*>& fixtures, bool* any) {
     b2AABB box;
@@ -107,6 +114,13 @@ void Collider2D::Attach() {
         rb->UpdateMass();
     } else {
         Affine2D m = WorldAffine(transform());
+        if (!physics_limits::SaneFrame(m)) {
+            Log::Error(DebugName() + ": its place (" + Number(m.tx) + ", " + Number(m.ty) +
+                       ") or scale is beyond what the physics world takes; the collider stays "
+                       "out of it");
+            needsAttach_ = false;
+            return;
+        }
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(m.tx, m.ty);
@@ -147,6 +161,22 @@ void Collider2D::FixturesGone() {
 
 void Collider2D::AddShape(const b2Shape& shape) {
     if (!building_) return;
+    // Box2D's arithmetic overflows (and asserts) on shapes beyond the world's extent.
+    for (int i = 0; i < shape.GetChildCount(); ++i) {
+        b2AABB box;
+        b2Transform identity;
+        identity.SetIdentity();
+        shape.ComputeAABB(&box, identity, i);
+        if (!Within(box.lowerBound.x, kMaxWorldCoordinate) ||
+            !Within(box.lowerBound.y, kMaxWorldCoordinate) ||
+            !Within(box.upperBound.x, kMaxWorldCoordinate) ||
+            !Within(box.upperBound.y, kMaxWorldCoordinate)) {
+            WarnOnce(DebugName() +
+                     ": a shape reaches beyond what the physics world takes and is "
+                     "left out of it");
+            return;
+        }
+    }
     b2FixtureDef def;
     def.shape = &shape;
     def.density = density_;
@@ -160,6 +190,13 @@ void Collider2D::AddShape(const b2Shape& shape) {
 bool Collider2D::AddPolygon(std::span<const Vec2> points) {
     int n = static_cast<int>(points.size());
     if (n < 3 || n > b2_maxPolygonVertices) return false;
+    for (Vec2 p : points)
+        if (!Within(p, kMaxWorldCoordinate)) {
+            WarnOnce(DebugName() +
+                     ": a shape reaches beyond what the physics world takes and is "
+                     "left out of it");
+            return false;
+        }
     // Box2D would quietly replace a degenerate polygon by a 2 x 2 box.
     float area = 0;
     for (int i = 0; i < n; ++i) {
@@ -191,6 +228,7 @@ void Collider2D::Rebuild() {
     fixtures_.clear();
     if (ownBody_) {
         Affine2D m = WorldAffine(transform());
+        if (!physics_limits::SaneFrame(m)) return RefuseMove(m);
         ownBody_->SetTransform(b2Vec2(m.tx, m.ty), FrameAngle(m));
     }
     toBody_ = ComputeToBody(body_);
@@ -220,6 +258,7 @@ void Collider2D::SyncFromTransform() {
         bool hadBox = false, hasBox = false;
         b2AABB before = FixtureBox(fixtures_, &hadBox);
         Affine2D m = WorldAffine(transform());
+        if (!physics_limits::SaneFrame(m)) return RefuseMove(m);
         ownBody_->SetTransform(b2Vec2(m.tx, m.ty), FrameAngle(m));
         if (!ComputeToBody(nullptr).NearlyEquals(toBody_, 1e-4f)) Rebuild();
         b2AABB after = FixtureBox(fixtures_, &hasBox);
@@ -238,6 +277,11 @@ void Collider2D::SyncFromTransform() {
 
 void Collider2D::RefreshStamp() {
     if (body_ && !onBodyObject_) stamp_ = HierarchyStamp(transform());
+}
+
+void Collider2D::RefuseMove(const Affine2D& m) {
+    WarnOnce(DebugName() + ": moved to (" + Number(m.tx) + ", " + Number(m.ty) +
+             ") or scaled beyond what the physics world takes; its shape stays where it was");
 }
 
 void Collider2D::WarnOnce(const std::string& message) {
@@ -269,26 +313,34 @@ void Collider2D::SetIsTrigger(bool trigger) {
 }
 
 void Collider2D::SetOffset(Vec2 offset) {
-    if (offset == offset_) return;
+    if (offset == offset_ ||
+        !Accept(*this, "offset", offset, Within(offset, kMaxCoordinate), "within 1e5"))
+        return;
     offset_ = offset;
     Rebuild();
 }
 
 void Collider2D::SetDensity(float density) {
-    if (density == density_) return;
+    if (density == density_ ||
+        !Accept(*this, "density", density, Between(density, 0, kMaxDensity), "between 0 and 1e6"))
+        return;
     density_ = density;
     for (b2Fixture* f : fixtures_) f->SetDensity(density);
     if (body_) body_->UpdateMass();
 }
 
 void Collider2D::SetFriction(float friction) {
-    if (friction == friction_) return;
+    if (friction == friction_ || !Accept(*this, "friction", friction,
+                                         Between(friction, 0, kMaxFriction), "between 0 and 1000"))
+        return;
     friction_ = friction;
     for (b2Fixture* f : fixtures_) f->SetFriction(friction);
 }
 
 void Collider2D::SetBounciness(float bounciness) {
-    if (bounciness == bounciness_) return;
+    if (bounciness == bounciness_ ||
+        !Accept(*this, "bounciness", bounciness, Between(bounciness, 0, 1), "between 0 and 1"))
+        return;
     bounciness_ = bounciness;
     for (b2Fixture* f : fixtures_) f->SetRestitution(bounciness);
 }

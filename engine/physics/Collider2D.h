@@ -87,6 +87,8 @@ protected:
     void WarnOnce(const std::string& message);
 
 private:
+    // A move by code beyond what Box2D takes: logged, the shape stays.
+    void RefuseMove(const Affine2D& m);
     friend class PhysicsWorld2D;
     Affine2D ComputeToBody(Rigidbody2D* body) const;
 

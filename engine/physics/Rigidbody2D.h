@@ -8,6 +8,7 @@
 // inactive (or that is disabled) is out of the world and keeps its settings for its return.
 #pragma once
 #include <span>
+#include <string>
 #include <vector>
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
@@ -18,6 +19,7 @@ class b2Body;
 
 namespace engine {
 
+struct Affine2D;
 class Collider2D;
 class Joint2D;
 class PhysicsWorld2D;
@@ -138,7 +140,9 @@ public:
 
 private:
     friend class PhysicsWorld2D;
-    void CreateBody();
+    // False (with an error) when a setting or the place is beyond what Box2D takes.
+    bool CreateBody();
+    std::string RefusedSettings(const Affine2D& m) const;
     void DestroyBody();
     // The transform's world matrix seen from the body's frame (scale and mirror).
     Vec2 LocalToBodyVector(Vec2 v) const;
