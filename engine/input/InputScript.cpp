@@ -1,6 +1,7 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <map>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -46,6 +47,9 @@ std::vector<TimedInputEvent> InputScript::Parse(const std::string& text, const s
     std::istringstream in(text);
     std::string line;
     int number = 0;
+    // Where each finger and the mouse were last: a lift or a press without "at" happens there.
+    std::map<int, Vec2> fingerAt;
+    Vec2 mouseAt{0, 0};
     while (std::getline(in, line)) {
         ++number;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
@@ -92,7 +96,17 @@ std::vector<TimedInputEvent> InputScript::Parse(const std::string& text, const s
             e.event.position = {static_cast<float>(x), static_cast<float>(y)};
         } else if (NeedsPosition(e.event.type)) {
             fail(std::string("a ") + name + " needs \"at\": [x, y]");
+        } else if (e.event.type == Type::TouchUp || e.event.type == Type::TouchCancel) {
+            if (auto f = fingerAt.find(e.event.id); f != fingerAt.end()) e.event.position = f->second;
+        } else if (e.event.type == Type::MouseDown || e.event.type == Type::MouseUp) {
+            e.event.position = mouseAt;
         }
+        bool touch = e.event.type == Type::TouchDown || e.event.type == Type::TouchMove ||
+                     e.event.type == Type::TouchUp || e.event.type == Type::TouchCancel;
+        if (touch) fingerAt[e.event.id] = e.event.position;
+        if (e.event.type == Type::MouseMove || e.event.type == Type::MouseDown ||
+            e.event.type == Type::MouseUp)
+            mouseAt = e.event.position;
         if (e.event.type == Type::KeyDown || e.event.type == Type::KeyUp) {
             if (!j.contains("key") || !j["key"].is_string()) fail("a key event needs \"key\": its name");
             e.event.key = KeyFromName(j["key"].get<std::string>());

@@ -159,9 +159,9 @@ int Run(const RunOptions& o) {
             report.endings.push_back({{"subScene", from}, {"ending", ending}, {"time", engine::Time::time()}});
         });
 
-        // --level is checked against the story once its scene is loaded, before the bootstrap
-        // jumps: out of range, the bootstrap is left its own start (which stores nothing
-        // new) and the run stops after that frame.
+        // --level is checked against the story once its scene is loaded, before the start
+        // screen jumps: out of range, the start screen is left its own start (which stores
+        // nothing new) and the run stops after that frame.
         auto levelCheck = engine::SceneManager::OnSceneLoaded().Add([&](engine::Scene*) {
             game::GameScene* story = game::GameScene::instance();
             if (!o.level || levelCount >= 0 || !story || story->loadableScenes.empty()) return;

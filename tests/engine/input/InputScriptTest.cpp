@@ -32,6 +32,26 @@ TEST(InputScriptTest, ReadsEveryKindOfEvent) {
     for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(back[i].event, events[i].event);
 }
 
+// A lift, or a mouse press, written without "at" happens where the finger or the mouse
+// last was: a tap on a button lifts on the button, not in the corner of the screen.
+TEST(InputScriptTest, ALiftOrAPressWithoutAPlaceHappensWhereItsFingerOrMouseWas) {
+    auto events = InputScript::Parse(
+        "{\"t\": 0, \"event\": \"touchDown\", \"id\": 1, \"at\": [10, 20]}\n"
+        "{\"t\": 0, \"event\": \"touchDown\", \"id\": 2, \"at\": [90, 90]}\n"
+        "{\"t\": 0.1, \"event\": \"touchMove\", \"id\": 1, \"at\": [30, 40]}\n"
+        "{\"t\": 0.2, \"event\": \"touchUp\", \"id\": 1}\n"
+        "{\"t\": 0.2, \"event\": \"touchCancel\", \"id\": 2}\n"
+        "{\"t\": 0.3, \"event\": \"mouseMove\", \"at\": [5, 6]}\n"
+        "{\"t\": 0.4, \"event\": \"mouseDown\", \"id\": 0}\n"
+        "{\"t\": 0.5, \"event\": \"mouseUp\", \"id\": 0}\n",
+        "in.jsonl");
+    ASSERT_EQ(events.size(), 8u);
+    EXPECT_EQ(events[3].event.position, Vec2(30, 40));
+    EXPECT_EQ(events[4].event.position, Vec2(90, 90));
+    EXPECT_EQ(events[6].event.position, Vec2(5, 6));
+    EXPECT_EQ(events[7].event.position, Vec2(5, 6));
+}
+
 TEST(InputScriptTest, BadLinesNameTheLineAndTheFault) {
     struct Case {
         const char* line;
