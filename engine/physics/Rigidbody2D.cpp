@@ -56,7 +56,12 @@ Vec2 V2(b2Vec2 v) {
 }
 }  // namespace
 
+Rigidbody2D::Rigidbody2D() {
+    ++bodiesMadeOrFreed_;
+}
+
 Rigidbody2D::~Rigidbody2D() {
+    ++bodiesMadeOrFreed_;
     if (body_ && world_) DestroyBody();
 }
 
