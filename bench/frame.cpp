@@ -5,6 +5,7 @@
 // bench/README.md and bench/compare-base).
 #include <benchmark/benchmark.h>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -31,18 +32,22 @@ std::atomic<long long> gAllocations{0};
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
 namespace {
 
-constexpr int kStacks = 20;      // 20 stacks of 10 nested sprites: 200 sprites
+constexpr int kStacks = 20;  // 20 stacks of 10 nested sprites: 200 sprites
 constexpr int kStackDepth = 10;
-constexpr int kSlabs = 10;       // 10 slabs of scenery with 10 boxes resting on each: 100 contacts
+constexpr int kSlabs = 10;  // 10 slabs of scenery with 10 boxes resting on each: 100 contacts
 constexpr int kBoxesPerSlab = 10;
-constexpr float kStep = 0.02f;   // one fixed step per frame
+constexpr float kStep = 0.02f;  // one fixed step per frame
 
 SpriteRef MakeSprite() {
     Image image(64, 64, {255, 255, 255, 255});
@@ -56,7 +61,7 @@ SpriteRef MakeSprite() {
 }
 
 // Stacks of sprites, each a child of the one below (turned and shrunk a little), under a
-// "Level" root; their bottoms sway every frame, so every world matrix below them changes.
+// "Level" root. When they sway, every world matrix of the stacks changes every frame.
 std::vector<Transform*> BuildStacks(Transform* level, const SpriteRef& sprite) {
     std::vector<Transform*> bottoms;
     for (int s = 0; s < kStacks; ++s) {
@@ -94,7 +99,7 @@ void BuildRestingBoxes(Transform* level) {
     }
 }
 
-void BM_NestedFrame(benchmark::State& state) {
+void BM_NestedFrame(benchmark::State& state, bool sway) {
     Runtime runtime;
     runtime.GetOrAddSystem<RenderSystem>(std::make_unique<HeadlessBackend>(PixelSize{1024, 768}));
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
@@ -106,11 +111,13 @@ void BM_NestedFrame(benchmark::State& state) {
     // Two seconds for the boxes to settle and fall asleep, and for every buffer to grow.
     runtime.StepFrames(100, kStep);
 
-    float sway = 0;
+    int frame = 0;
     long long allocations = 0;
     for (auto _ : state) {
-        sway += 0.5f;
-        for (Transform* t : bottoms) t->SetLocalRotation(sway);
+        if (sway) {
+            float angle = 20 * std::sin(static_cast<float>(++frame) * 0.05f);
+            for (Transform* t : bottoms) t->SetLocalRotation(angle);
+        }
         long long before = gAllocations.load(std::memory_order_relaxed);
         runtime.StepFrame(kStep);
         allocations += gAllocations.load(std::memory_order_relaxed) - before;
@@ -120,6 +127,7 @@ void BM_NestedFrame(benchmark::State& state) {
     state.counters["contacts"] = static_cast<double>(PhysicsWorld2D::Get().contacts().pairCount());
     state.counters["draw_items"] = RenderSystem::current().lastFrame().itemCount();
 }
-BENCHMARK(BM_NestedFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NestedFrame, still, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NestedFrame, swaying, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -55,57 +55,68 @@ TEST_F(WorldMatrixCacheTest, EveryChangeAboveAnObjectReachesItsKeptMatrix) {
         std::function<std::vector<Transform*>(Chain&)> change;
     };
     const Case cases[] = {
-        {"the root moved", [](Chain& h) {
+        {"the root moved",
+         [](Chain& h) {
              h.a->SetLocalPosition({5, 5, 0});
              return std::vector<Transform*>{};
          }},
-        {"the middle turned", [](Chain& h) {
+        {"the middle turned",
+         [](Chain& h) {
              h.b->SetLocalRotation(-70);
              return std::vector<Transform*>{};
          }},
-        {"the root mirrored", [](Chain& h) {
+        {"the root mirrored",
+         [](Chain& h) {
              h.a->SetLocalScale({-2, 2, 1});
              return std::vector<Transform*>{};
          }},
-        {"the root moved, read alone, moved again", [](Chain& h) {
+        {"the root moved, read alone, moved again",
+         [](Chain& h) {
              h.a->SetLocalPosition({5, 5, 0});
              h.a->localToWorldMatrix();
              h.a->SetLocalRotation(10);
              return std::vector<Transform*>{};
          }},
-        {"the middle moved and read, then the root moved", [](Chain& h) {
+        {"the middle moved and read, then the root moved",
+         [](Chain& h) {
              h.b->SetLocalPosition({1, 1, 0});
              h.b->localToWorldMatrix();
              h.a->SetLocalRotation(-15);
              return std::vector<Transform*>{};
          }},
-        {"the leaf reparented keeping its place, then its new parent moved", [](Chain& h) {
+        {"the leaf reparented keeping its place, then its new parent moved",
+         [](Chain& h) {
              h.c->SetParent(h.d, true);
              h.c->localToWorldMatrix();
              h.d->SetLocalPosition({7, 0, 0});
              return std::vector<Transform*>{};
          }},
-        {"the leaf reparented with its local values", [](Chain& h) {
+        {"the leaf reparented with its local values",
+         [](Chain& h) {
              h.c->SetParent(h.d, false);
              return std::vector<Transform*>{};
          }},
-        {"the leaf's parent reparented", [](Chain& h) {
+        {"the leaf's parent reparented",
+         [](Chain& h) {
              h.b->SetParent(h.d, false);
              return std::vector<Transform*>{};
          }},
-        {"the leaf made a root, then its old root moved", [](Chain& h) {
+        {"the leaf made a root, then its old root moved",
+         [](Chain& h) {
              h.c->SetParent(nullptr, false);
              h.a->SetLocalPosition({-9, 0, 0});
              return std::vector<Transform*>{};
          }},
-        {"the root deactivated, moved, read, reactivated", [](Chain& h) {
+        {"the root deactivated, moved, read, reactivated",
+         [](Chain& h) {
              h.a->gameObject()->SetActive(false);
              h.a->SetLocalPosition({0, -3, 0});
              ExpectCurrent(h.c);
              h.a->gameObject()->SetActive(true);
              return std::vector<Transform*>{};
          }},
-        {"the chain copied under another root, which then moves", [](Chain& h) {
+        {"the chain copied under another root, which then moves",
+         [](Chain& h) {
              GameObject* copy = Instantiate(h.a->gameObject(), h.d);
              Transform* leaf = copy->transform()->Find("b/c");
              EXPECT_NE(leaf, nullptr);

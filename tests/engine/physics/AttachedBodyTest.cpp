@@ -46,30 +46,34 @@ TEST_F(AttachedBodyTest, AColliderFollowsBodiesAddedRemovedAndReparented) {
         go->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
     };
     const Case cases[] = {
-        {"a body added above the scenery", [&](Scene& s) { kinematicOn(s.ledge); }, true,
-         ledgeBody, true},
-        {"a body added above scenery that is switched off", [&](Scene& s) {
+        {"a body added above the scenery", [&](Scene& s) { kinematicOn(s.ledge); }, true, ledgeBody,
+         true},
+        {"a body added above scenery that is switched off",
+         [&](Scene& s) {
              s.rock->SetEnabled(false);
              kinematicOn(s.ledge);
-         }, true, ledgeBody, true},
-        {"a body added below the scenery", [&](Scene& s) {
-             kinematicOn(GameObject::Create("pebble", s.rock->transform()));
-         }, true, none, true},
+         },
+         true, ledgeBody, true},
+        {"a body added below the scenery",
+         [&](Scene& s) { kinematicOn(GameObject::Create("pebble", s.rock->transform())); }, true,
+         none, true},
         {"its body destroyed", [](Scene& s) { DestroyImmediate(s.first.get()); }, false, none,
          true},
-        {"the collider reparented to the other body", [](Scene& s) {
-             s.part->transform()->SetParent(s.second->transform());
-         }, false, second, false},
+        {"the collider reparented to the other body",
+         [](Scene& s) { s.part->transform()->SetParent(s.second->transform()); }, false, second,
+         false},
         {"the collider made a root", [](Scene& s) { s.part->transform()->SetParent(nullptr); },
          false, none, false},
-        {"the scenery reparented under a body", [](Scene& s) {
-             s.rock->transform()->SetParent(s.first->transform());
-         }, true, [](Scene& s) -> Rigidbody2D* { return s.first; }, false},
-        {"the collider reparented while inactive, then activated", [](Scene& s) {
+        {"the scenery reparented under a body",
+         [](Scene& s) { s.rock->transform()->SetParent(s.first->transform()); }, true,
+         [](Scene& s) -> Rigidbody2D* { return s.first; }, false},
+        {"the collider reparented while inactive, then activated",
+         [](Scene& s) {
              s.part->gameObject()->SetActive(false);
              s.part->transform()->SetParent(s.second->transform());
              s.part->gameObject()->SetActive(true);
-         }, false, second, true},
+         },
+         false, second, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,7 +88,8 @@ TEST_F(AttachedBodyTest, AColliderFollowsBodiesAddedRemovedAndReparented) {
         EXPECT_EQ(s.rock->attachedRigidbody(), nullptr);
 
         c.change(s);
-        Collider2D* subject = c.rockIsSubject ? static_cast<Collider2D*>(s.rock.get()) : s.part.get();
+        Collider2D* subject =
+            c.rockIsSubject ? static_cast<Collider2D*>(s.rock.get()) : s.part.get();
         Rigidbody2D* expected = c.expected(s);
         if (c.atOnce) {
             EXPECT_EQ(subject->attachedRigidbody(), expected) << "at once";

@@ -72,8 +72,7 @@ TEST_F(FrameReuseTest, ASpriteWhoseParentMovedBetweenFramesDrawsAtItsNewPlace) {
     holder->SetLocalRotation(90);
     const RenderFrame& frame = Draw();
     const DrawItem& item = frame.passes.at(0).items.at(0);
-    EXPECT_EQ(item.world, holder->localToWorldMatrix() *
-                              Matrix4::TRS({1, 0, 0}, 0, {1, 1, 1}));
+    EXPECT_EQ(item.world, holder->localToWorldMatrix() * Matrix4::TRS({1, 0, 0}, 0, {1, 1, 1}));
     // The sprite (one unit square about its centre) now sits at (0, 3).
     Vec2 centre;
     for (uint32_t i = 0; i < item.vertexCount; ++i) {
