@@ -23,7 +23,6 @@ void Collider2D::Reflect(Reflector<Collider2D>& r) {
 }
 
 namespace {
-
 b2AABB FixtureBox(const std::vector<b2Fixture*>& fixtures, bool* any) {
     b2AABB box;
     *any = false;
