@@ -24,15 +24,6 @@ void Collider2D::Reflect(Reflector<Collider2D>& r) {
 }
 
 namespace {
-// The nearest body on the object or above it, skipping one that is being destroyed.
-Rigidbody2D* NearestBody(const GameObject* go) {
-    for (const GameObject* o = go; o; o = o->parent()) {
-        Rigidbody2D* r = o->GetComponent<Rigidbody2D>();
-        if (r && !r->isDestroying()) return r;
-    }
-    return nullptr;
-}
-
 using physics_limits::Between;
 using physics_limits::Number;
 using physics_limits::Within;
@@ -76,7 +67,25 @@ void Collider2D::OnDisable() {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    return body_ ? body_ : NearestBody(gameObject());
+    return body_ ? body_ : NearestBody();
+}
+
+Rigidbody2D* Collider2D::NearestBody() const {
+    uint64_t bodies = Rigidbody2D::bodiesMadeOrFreed();
+    uint64_t reparents = Transform::reparentCount();
+    // A body marked for destruction is skipped from then on; it is freed at the end of the
+    // frame, which counts as a change.
+    if (bodies == nearestSeenBodies_ && reparents == nearestSeenReparents_ &&
+        !(nearestBody_ && nearestBody_->isDestroying()))
+        return nearestBody_;
+    nearestSeenBodies_ = bodies;
+    nearestSeenReparents_ = reparents;
+    nearestBody_ = nullptr;
+    for (const GameObject* o = gameObject(); o && !nearestBody_; o = o->parent()) {
+        Rigidbody2D* r = o->GetComponent<Rigidbody2D>();
+        if (r && !r->isDestroying()) nearestBody_ = r;
+    }
+    return nearestBody_;
 }
 
 void Collider2D::MarkNeedsAttach() {
@@ -94,7 +103,7 @@ Affine2D Collider2D::ComputeToBody(Rigidbody2D* body) const {
 
 void Collider2D::Attach() {
     if (!world_) return;
-    Rigidbody2D* rb = NearestBody(gameObject());
+    Rigidbody2D* rb = NearestBody();
     if (rb && !rb->isSimulated()) {
         // It belongs to a body that is out of the world; it comes in with that body.
         if (ownBody_ || body_) Detach(false);
@@ -254,6 +263,15 @@ void Collider2D::SyncFromTransform() {
     uint64_t stamp = HierarchyStamp(transform());
     if (stamp == stamp_) return;
     stamp_ = stamp;
+    // Moved below another body, or out from under its own: it goes over to the body it
+    // belongs to now. Its pairs stay, so a contact that goes on is neither left nor entered.
+    // A body that is being destroyed lets go of it when it goes.
+    Rigidbody2D* nearest = NearestBody();
+    if (nearest != body_ && !(body_ && body_->isDestroying())) {
+        Detach(false);
+        Attach();
+        return;
+    }
     if (ownBody_) {
         bool hadBox = false, hasBox = false;
         b2AABB before = FixtureBox(fixtures_, &hadBox);

@@ -63,7 +63,12 @@ using physics_limits::Within;
 using physics_limits::Accept;
 }  // namespace
 
+Rigidbody2D::Rigidbody2D() {
+    ++bodiesMadeOrFreed_;
+}
+
 Rigidbody2D::~Rigidbody2D() {
+    ++bodiesMadeOrFreed_;
     if (body_ && world_) DestroyBody();
 }
 

@@ -35,6 +35,7 @@ class Rigidbody2D final : public Component {
     ENGINE_CLASS(Rigidbody2D, Component)
 public:
     static void Reflect(Reflector<Rigidbody2D>& r);
+    Rigidbody2D();
     ~Rigidbody2D() override;
 
     // Switching to kinematic stops the body where it is (both velocities become zero).
@@ -136,6 +137,9 @@ public:
     // Returns whether a move ended.
     bool EndKinematicMove();
     int depth() const { return depth_; }
+    // Bumped whenever a body is made or freed anywhere: colliders keep the body they
+    // belong to until then (or until something is reparented).
+    static uint64_t bodiesMadeOrFreed() { return bodiesMadeOrFreed_; }
     bool movedThisStep() const { return hasMovePosition_ || hasMoveRotation_; }
 
 private:
@@ -179,6 +183,7 @@ private:
     float autoInertia_ = 0;  // inertia the shapes give, about the centre in use
     Vec2 massCenter_;        // the centre in use, in the body's frame
     bool warnedAutoMass_ = false;
+    static inline uint64_t bodiesMadeOrFreed_ = 0;
 };
 
 }  // namespace engine

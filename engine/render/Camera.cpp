@@ -28,7 +28,7 @@ Camera* Camera::main() {
     RenderSystem* rs = RenderSystem::find();
     if (!rs) return nullptr;
     Camera* best = nullptr;
-    for (Camera* c : rs->SortedCameras())
+    for (Camera* c : rs->cameras())
         if (c->isMain && (!best || c->instanceId() < best->instanceId())) best = c;
     return best;
 }

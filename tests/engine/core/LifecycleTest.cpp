@@ -1,5 +1,7 @@
 // The lifecycle order of components across creation, activation, disabling and destruction.
 #include <gmock/gmock.h>
+#include <algorithm>
+#include <vector>
 #include "Journal.h"
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
@@ -262,5 +264,24 @@ TEST_F(LifecycleTest, ASystemIsMadeOnceAndArgumentsForAnExistingOneAreRefused) {
     EXPECT_EQ(&runtime.GetOrAddSystem<Counter>(), &first);
     EXPECT_EQ(first.value, 5);
     EXPECT_THROW(runtime.GetOrAddSystem<Counter>(7), Error);
+}
+
+struct OtherCounter : Counter {};
+struct NeverAdded : engine::System {};
+
+TEST_F(LifecycleTest, SystemsAreFoundByTheirExactType) {
+    OtherCounter& other = runtime.GetOrAddSystem<OtherCounter>();
+    EXPECT_EQ(runtime.GetSystem<Counter>(), nullptr) << "a derived system is not its base";
+    Counter& counter = runtime.GetOrAddSystem<Counter>();
+    EXPECT_EQ(runtime.GetSystem<Counter>(), &counter);
+    EXPECT_EQ(runtime.GetSystem<OtherCounter>(), &other);
+    EXPECT_EQ(runtime.GetSystem<const Counter>(), &counter);
+    EXPECT_EQ(runtime.GetSystem<NeverAdded>(), nullptr);
+    // The calls go in the order the systems were added.
+    std::vector<engine::System*> order;
+    runtime.ForEachSystem([&](engine::System& s) { order.push_back(&s); });
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_LT(std::find(order.begin(), order.end(), &other),
+              std::find(order.begin(), order.end(), &counter));
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/DataPaths.h"
@@ -161,11 +162,11 @@ TEST_F(GuiScreensTest, TheCurrentLevelsButtonResumesAndAnotherReloadsTheStoryThe
     Boot();
     EXPECT_EQ(SubScene(), "C") << "the stored progress";
     gui->SetStateByType<game::GUILevels>();
-    GameObject* storyBefore = engine::FindRootObject("Story");
+    engine::Ref<GameObject> storyBefore = engine::FindRootObject("Story");
 
     Level("Level2")->OnButtonPress();
     EXPECT_EQ(Screen(), "GUIPlay");
-    EXPECT_EQ(engine::FindRootObject("Story"), storyBefore) << "resumed without a reload";
+    EXPECT_TRUE(storyBefore) << "resumed without a reload";
 
     gui->SetStateByType<game::GUILevels>();
     Level("Level0")->OnButtonPress();
@@ -173,7 +174,7 @@ TEST_F(GuiScreensTest, TheCurrentLevelsButtonResumesAndAnotherReloadsTheStoryThe
     EXPECT_EQ(Screen(), "GUIPlay");
     EXPECT_EQ(SubScene(), "A");
     EXPECT_EQ(game::GUIStartGame::sceneIdToLoad, -1);
-    EXPECT_NE(engine::FindRootObject("Story"), storyBefore) << "the story scene was loaded afresh";
+    EXPECT_FALSE(storyBefore) << "the story scene was loaded afresh";
 }
 
 TEST_F(GuiScreensTest, LevelButtonsShowWhatIsReachedAndTheLevelPlayedBlinks) {
