@@ -1,0 +1,79 @@
+// Animation tests: a data folder of the test's own with a small atlas page of figure
+// drawings (80 pixels per unit) and animation files written by the test, a headless
+// render system, and the frame clock and story-scene statics at their start-up values.
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+#include "engine/core/GameObject.h"
+#include "engine/data/Asset.h"
+#include "engine/render/RenderFixture.h"
+#include "game/animation/AnimationManager.h"
+#include "game/animation/SpriteAnimation.h"
+#include "game/core/FrameTickManager.h"
+#include "game/core/GameScene.h"
+
+namespace animtest {
+
+using Json = nlohmann::json;
+
+// A frame of the drawing `sprite` ("" for an empty frame) moving by `offset` when left.
+inline Json Frame(const std::string& sprite, engine::Vec2 offset = {},
+                  std::vector<std::string> events = {}) {
+    Json f = {{"offset", {offset.x, offset.y}}, {"events", events}};
+    if (sprite.empty())
+        f["compoundSprite"] = nullptr;
+    else
+        f["compoundSprite"] = {{"sprite", "atlases/fig#" + sprite},
+                               {"shadowSprite", "atlases/fig#shadow"},
+                               {"shadowSpriteMirrored", "atlases/fig#shadowm"},
+                               {"additionalSprite", "atlases/fig#pin"}};
+    return f;
+}
+
+}  // namespace animtest
+
+class AnimationTest : public RenderTest {
+protected:
+    AnimationTest() {
+        // The test's own data first, then the build's (baked sounds) and the source data.
+        // The fixtures live in a folder of their own, so baked animations never mix in.
+        engine::DataPaths::SetRoots({data.path(), LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR});
+        engine::ProjectSettings::Reload();
+        engine::RenderAssets::ClearCache();
+        rendertest::WriteAtlas(data, "fig", 256, 32, 80,
+                               {{"f0", 0, 0, 16, 24},
+                                {"f1", 20, 0, 16, 24},
+                                {"f2", 40, 0, 16, 24},
+                                {"f3", 60, 0, 16, 24},
+                                {"shadow", 80, 0, 16, 8},
+                                {"shadowm", 100, 0, 16, 8},
+                                {"pin", 120, 0, 8, 8}});
+        game::FrameTickManager::ResetToDefaults();
+        game::GameScene::ResetToDefaults();
+    }
+    ~AnimationTest() override { game::FrameTickManager::ResetToDefaults(); }
+
+    // Writes fixtures/animations/<folder>/<name>.json.
+    void WriteAnim(const std::string& name, const std::vector<animtest::Json>& frames,
+                   bool flip = false, const std::string& folder = "test",
+                   const std::string& templatePath = "") {
+        animtest::Json fields = {{"frames", frames}, {"flipDirectionAtEnd", flip}};
+        if (!templatePath.empty()) fields["template"] = templatePath;
+        data.Write("fixtures/animations/" + folder + "/" + name + ".json",
+                   animtest::Json{{"class", "SpriteAnimation"}, {"fields", fields}}.dump());
+    }
+    game::SpriteAnimation* Load(const std::string& name, const std::string& folder = "test") {
+        return engine::AssetCache::current().Load<game::SpriteAnimation>(
+            "fixtures/animations/" + folder + "/" + name + ".json");
+    }
+    // The scene's manager, reading every animation written so far.
+    game::AnimationManager* MakeManager() {
+        auto* go = engine::GameObject::Create("Animations");
+        go->SetActive(false);
+        auto* m = go->AddComponent<game::AnimationManager>();
+        m->animationFolders = {"fixtures/animations"};
+        go->SetActive(true);
+        return m;
+    }
+};
