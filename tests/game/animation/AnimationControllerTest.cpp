@@ -219,3 +219,29 @@ TEST_F(ControllerTest, AnUnknownNameIsOneErrorAndTheFigureGoesOnWithTheNext) {
 }
 
 }  // namespace
+
+namespace {
+
+// A base controller stops at the end; a completion callback may start the next animation
+// with a callback of its own, which must survive the return of the first.
+TEST_F(ControllerTest, ABaseControllerEndsIdleAndKeepsACallbackSetFromACallback) {
+    auto* go = engine::GameObject::Create("Prop");
+    auto* c = go->AddComponent<game::SpriteAnimationControllerBase>();
+    Recorder r;
+    r.Attach(*c);
+    c->SetAnimation("go", [&] {
+        r.log.push_back("done:go");
+        c->SetAnimation("B", r.Done("B"));
+    });
+    c->SendFrameEvent();
+    for (int i = 0; i < 6; ++i) c->UpdateAnimation();
+    EXPECT_THAT(r.Take(), ElementsAre("frame:f0", "move:f0", "frame:f1", "event:go", "move:f1",
+                                      "frame:f2", "move:f2", "done:go", "finished:go", "frame:b0",
+                                      "move:b0", "frame:b1", "move:b1", "frame:b2", "move:b2",
+                                      "done:B", "finished:B", "frame:none"));
+    c->UpdateAnimation();  // idle: nothing but the empty report
+    EXPECT_THAT(r.Take(), ElementsAre("frame:none"));
+    EXPECT_EQ(c->currentAnimName, "");
+}
+
+}  // namespace
