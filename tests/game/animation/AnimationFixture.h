@@ -41,14 +41,20 @@ protected:
         engine::DataPaths::SetRoots({data.path(), LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR});
         engine::ProjectSettings::Reload();
         engine::RenderAssets::ClearCache();
-        rendertest::WriteAtlas(data, "fig", 256, 32, 80,
-                               {{"f0", 0, 0, 16, 24},
-                                {"f1", 20, 0, 16, 24},
-                                {"f2", 40, 0, 16, 24},
-                                {"f3", 60, 0, 16, 24},
-                                {"shadow", 80, 0, 16, 8},
-                                {"shadowm", 100, 0, 16, 8},
-                                {"pin", 120, 0, 8, 8}});
+        // Ten figure drawings of 16 x 24 pixels, two shadows, an overlay and a trimmed one.
+        std::vector<rendertest::AtlasSprite> sprites;
+        int x = 0;
+        for (const char* n : {"f0", "f1", "f2", "f3", "a0", "a1", "a2", "b0", "b1", "b2"}) {
+            sprites.push_back({n, x, 0, 16, 24});
+            x += 20;
+        }
+        sprites.push_back({"shadow", x, 0, 16, 8});
+        sprites.push_back({"shadowm", x + 20, 0, 16, 8});
+        sprites.push_back({"pin", x + 40, 0, 8, 8});
+        // 16 x 24 with transparent borders trimmed (left 2, bottom 4, right 4), pivot at the
+        // bottom centre.
+        sprites.push_back({"trim", x + 60, 0, 10, 20, 2, 4, 4, 0, 0.5f, 0});
+        rendertest::WriteAtlas(data, "fig", 512, 32, 80, sprites);
         game::FrameTickManager::ResetToDefaults();
         game::GameScene::ResetToDefaults();
     }
