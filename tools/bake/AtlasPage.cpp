@@ -19,16 +19,6 @@ namespace {
 
 using Sprite = AtlasSprite;
 
-bool TouchesEdge(const Image& image) {
-    for (int x = 0; x < image.width; ++x) {
-        if (image.Pixel(x, 0)[3] || image.Pixel(x, image.height - 1)[3]) return true;
-    }
-    for (int y = 0; y < image.height; ++y) {
-        if (image.Pixel(0, y)[3] || image.Pixel(image.width - 1, y)[3]) return true;
-    }
-    return false;
-}
-
 // One sprite per line: the file stays short and a diff shows which sprite moved.
 std::string PageJson(const std::string& pngName, const PageSize& size,
                      const std::vector<const Sprite*>& sprites,

@@ -122,8 +122,8 @@ FigureFrameImages DrawFigureFrame(const Rig& rig, const FigureAnimation& animati
     return images;
 }
 
-std::vector<std::string> BakeFigureGroup(const Rig& rig, const FigureGroup& group,
-                                         const fs::path& out) {
+FigureGroupResult BakeFigureGroup(const Rig& rig, const FigureGroup& group, const fs::path& out) {
+    FigureGroupResult result;
     const std::string page = group.PageName();
     std::vector<AtlasSprite> sprites;
     std::map<std::string, std::vector<FigureFrame>> posesOf;
@@ -140,6 +140,12 @@ std::vector<std::string> BakeFigureGroup(const Rig& rig, const FigureGroup& grou
                 }
                 sprites.push_back(std::move(s));
             };
+            if (TouchesEdge(images.figure)) {
+                result.warnings.push_back(group.file + ": " + a.field + ": frame " +
+                                          std::to_string(i) + " of \"" + a.name +
+                                          "\" reaches the canvas edge (" + rig.file +
+                                          ": canvas) and is cut off");
+            }
             add(name, images.figure, rig.pivot);
             add(name + "-shadow", images.shadow.image, images.shadow.pivot);
             const Shadow mirrored = Mirrored(images.shadow);
@@ -153,7 +159,7 @@ std::vector<std::string> BakeFigureGroup(const Rig& rig, const FigureGroup& grou
     const fs::path animations = out / kAnimationFolder / group.figure;
     fs::create_directories(atlases);
     fs::create_directories(animations);
-    std::vector<std::string> outputs;
+    std::vector<std::string>& outputs = result.outputs;
     const WrittenAtlas written = WriteAtlasPages(page, std::move(sprites), atlases);
     for (const auto& f : written.result.outputs) outputs.push_back("atlases/" + f);
 
@@ -173,7 +179,7 @@ std::vector<std::string> BakeFigureGroup(const Rig& rig, const FigureGroup& grou
         WriteFileAtomically(animations / file, AnimationJson(rig, a, posesOf[a.name], refs));
         outputs.push_back(std::string(kAnimationFolder) + "/" + group.figure + "/" + file);
     }
-    return outputs;
+    return result;
 }
 
 void BakeFigures(const BakeOptions& options, BakeReport& report) {
@@ -240,9 +246,11 @@ void BakeFigures(const BakeOptions& options, BakeReport& report) {
                         report.upToDate.push_back("figures/" + page);
                         continue;
                     }
-                    const auto outputs = BakeFigureGroup(rig, group, options.out);
-                    RemoveOutputs(old, outputs, options.out);
-                    WriteStamp({hash.Hex(), outputs}, stampFile);
+                    const auto result = BakeFigureGroup(rig, group, options.out);
+                    RemoveOutputs(old, result.outputs, options.out);
+                    WriteStamp({hash.Hex(), result.outputs}, stampFile);
+                    report.warnings.insert(report.warnings.end(), result.warnings.begin(),
+                                           result.warnings.end());
                     report.baked.push_back("figures/" + page + " (" +
                                            std::to_string(group.animations.size()) +
                                            " animations)");

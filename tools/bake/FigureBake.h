@@ -27,9 +27,13 @@ FigureFrameImages DrawFigureFrame(const Rig& rig, const FigureAnimation& animati
 // The names of a frame's sprites on its page.
 std::string FigureSpriteName(const std::string& animation, int frame);
 
-// Bakes one group; returns the files written, relative to `out`. Throws SourceError.
-std::vector<std::string> BakeFigureGroup(const Rig& rig, const FigureGroup& group,
-                                         const std::filesystem::path& out);
+struct FigureGroupResult {
+    std::vector<std::string> outputs;   // the files written, relative to `out`
+    std::vector<std::string> warnings;  // frames that reach the canvas edge
+};
+// Bakes one group. Throws SourceError.
+FigureGroupResult BakeFigureGroup(const Rig& rig, const FigureGroup& group,
+                                  const std::filesystem::path& out);
 
 // The figure bake of `Bake`: figures whose sources are unchanged are skipped, the outputs of a
 // removed group go with its stamp (<out>/figures/<page>.hash).

@@ -145,7 +145,7 @@ TEST_F(FigureBake, ABadSourceNamesItsFileAndFieldAndKeepsItsOldOutputs) {
         {"a name without anim-", SmallRig(), Group(HeldAnimation("walk")), "moves.json",
          "animations[0].name", "anim-"},
         {"an empty template animation", SmallRig(),
-         Group(R"({"name": "anim-empty", "duration": 0.1, "empty": true, "template": "templates/p.json"})"),
+         Group(R"({"name": "anim-empty", "duration": 0.1667, "empty": true, "template": "templates/p.json"})"),
          "moves.json", "animations[0].template", "must not"},
         {"a bad rig", R"({"thigh": -4})", Group(good), "rig.json", "thigh", "from 1"},
     };
@@ -217,7 +217,7 @@ TEST_F(FigureRebake, AChangedGroupRebakesItselfAndAChangedRigItsWholeFigure) {
     EXPECT_TRUE(Rewritten("assets/animations/person/anim-walk.json"));
     EXPECT_FALSE(Rewritten("atlases/person-stand.png"));
 
-    WriteSource("figures/dog/rig.json", R"({"thigh": 30})");
+    WriteSource("figures/dog/rig.json", R"({"thigh": 30, "poses": [{"name": "stand"}]})");
     EXPECT_EQ(Run().baked, std::vector<std::string>{"figures/dog-sit (1 animations)"});
     EXPECT_TRUE(Rewritten("atlases/dog-sit.png"));
     EXPECT_FALSE(Rewritten("atlases/person-stand.png"));
