@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kCellWidth = 190;
+constexpr int kCellWidth = 210;
 constexpr int kCellHeight = 190;
 constexpr int kFloor = 150;  // the floor line's row in a cell
 constexpr int kColumns = 8;
@@ -125,7 +125,7 @@ int WriteContactSheet(const ContactSheetOptions& options) {
     cairo_paint(cr.get());
     cairo_select_font_face(cr.get(), "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr.get(), 11);
+    cairo_set_font_size(cr.get(), 10);
     for (int i = 0; i < count; ++i) {
         const Picture& p = pictures[static_cast<size_t>(i)];
         const double x0 = (i % columns) * kCellWidth, y0 = (i / columns) * kCellHeight;
@@ -149,7 +149,7 @@ int WriteContactSheet(const ContactSheetOptions& options) {
         cairo_text_extents_t extents;
         cairo_text_extents(cr.get(), p.label.c_str(), &extents);
         cairo_set_source_rgb(cr.get(), 0.1, 0.1, 0.1);
-        cairo_move_to(cr.get(), px - extents.width / 2, y0 + kCellHeight - 14);
+        cairo_move_to(cr.get(), x0 + (kCellWidth - extents.width) / 2, y0 + kCellHeight - 14);
         cairo_show_text(cr.get(), p.label.c_str());
         cairo_restore(cr.get());
     }
