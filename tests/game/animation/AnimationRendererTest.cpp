@@ -156,6 +156,35 @@ TEST_F(TemplateTest, HidingTheFigureRemovesTheInstanceAndShowingItMakesANewOne) 
     EXPECT_EQ(Figure::Shown(fig.main), "none");
 }
 
+// A looping template animation gets a new instance at every pass; switching straight to
+// another template animation keeps the instance that runs, finished as it was.
+TEST_F(TemplateTest, EachPassGetsAnInstanceAndASwitchBetweenTemplatesKeepsTheRunningOne) {
+    WriteAnim("puppet2", {Frame("f2"), Frame("f3")}, false, "test", "templates/puppet.json");
+    game::AnimationManager* m = MakeManager();
+    ASSERT_EQ(game::AnimationManager::current(), m);
+    Figure f = Figure::Make("Looper");
+    f.controller->AddToQueue("puppet");
+    Tick(f);
+    engine::Ref<game::AnimationTemplateInstance> first = f.renderer->activeTemplateInstance;
+    ASSERT_TRUE(first);
+    first->Finish();
+    Tick(f);
+    Tick(f);  // the end of the pass: the replay starts with a fresh instance
+    engine::Ref<game::AnimationTemplateInstance> second = f.renderer->activeTemplateInstance;
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.get(), first.get());
+    EXPECT_FALSE(f.controller->puppetFinished);
+    EXPECT_EQ(f.controller->currentFrameId, 0);
+    second->Finish();
+    f.controller->PlayImmediately("puppet2");
+    EXPECT_EQ(f.renderer->activeTemplateInstance.get(), second.get());
+    EXPECT_TRUE(f.controller->puppetFinished);
+    Tick(f);  // already finished: its frames run at once
+    EXPECT_EQ(f.controller->currentFrameId, 1);
+    runtime.StepFrame(1.0f / 60);
+    EXPECT_FALSE(first);  // the first pass's instance is gone
+}
+
 TEST_F(TemplateTest, ATemplateWithoutItsComponentIsAnErrorNamingTheObject) {
     try {
         fig.controller->PlayImmediately("bare");
