@@ -109,6 +109,79 @@ TEST(FigureLibrary, NoFrameReachesThroughTheFloor) {
     }
 }
 
+// The pose an animation hands on to the one queued after it: the key it runs toward at its
+// very end, or else the pose of its last frame.
+Pose HandedOn(const FigureAnimation& a) {
+    if (std::abs(a.keys.back().at * kFramesPerSecond - a.frames) < 1e-6) return a.keys.back().pose;
+    return InBetween(a).back().pose;
+}
+
+double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The largest distance between the same joint in two skeletons.
+double Jump(const Skeleton& a, const Skeleton& b) {
+    const std::pair<Point, Point> joints[] = {
+        {a.head, b.head},
+        {a.pelvis, b.pelvis},
+        {a.armNear.middle, b.armNear.middle}, {a.armNear.end, b.armNear.end},
+        {a.armFar.middle, b.armFar.middle},   {a.armFar.end, b.armFar.end},
+        {a.legNear.middle, b.legNear.middle}, {a.legNear.end, b.legNear.end},
+        {a.legFar.middle, b.legFar.middle},   {a.legFar.end, b.legFar.end}};
+    double most = 0;
+    for (const auto& [p, q] : joints) most = std::max(most, Distance(p, q));
+    return most;
+}
+
+TEST(FigureLibrary, AnAnimationAndTheOneQueuedAfterItMeetWithoutAJump) {
+    const Library library = LoadPerson();
+    std::vector<std::pair<std::string, std::string>> queued = {
+        {"anim-side", "anim-side-leave-walk"},
+        {"anim-side-leave-walk", "anim-walk-loop-walk"},
+        {"anim-walk-loop-walk", "anim-walk-stop-stupsrelaxed"},
+        {"anim-walk-stop-stupsrelaxed", "anim-stupsrelaxed"},
+        {"anim-lie", "anim-lie-getup-side"},
+        {"anim-lie-getup-side", "anim-side"},
+        {"anim-stupsrelaxed", "anim-stupsrelaxed-active-stupstense"},
+        {"anim-stupsrelaxed-active-stupstense", "anim-stupstense"},
+        {"anim-direct-poke-stupstense", "anim-stupstense"},
+        {"anim-direct-hit-stupstense", "anim-stupstense"},
+        {"anim-lieedge", "anim-lieedge-impact"},
+        {"anim-lieedge-impact", "anim-lieedge-end"},
+        {"anim-lieflat", "anim-lieflat-impact"},
+        {"anim-lieflat-impact", "anim-lieflat-end"}};
+    for (int n = 1; n <= 3; ++n) {
+        const std::string feedback = "anim-side-feedback" + std::to_string(n);
+        queued.push_back({"anim-side", feedback});
+        queued.push_back({feedback, "anim-side"});
+    }
+    for (const char* s : {"0", "1", "2"}) {
+        for (const char* act : {"-poke-", "-hit-"}) {
+            const std::string name = std::string("anim-stupstense") + act + s + "-stupstense";
+            queued.push_back({"anim-stupstense", name});
+            queued.push_back({name, "anim-stupstense"});
+        }
+        const std::string relax = std::string("anim-stupstense-") + s + "-stupsrelaxed";
+        queued.push_back({"anim-stupstense", relax});
+        queued.push_back({relax, "anim-stupsrelaxed"});
+        const std::string passive = std::string("anim-stupsrelaxed-passive-") + s + "-stupstense";
+        queued.push_back({"anim-stupsrelaxed", passive});
+        queued.push_back({passive, "anim-stupstense"});
+    }
+    for (const char* lying : {"lieslope", "lieedge", "lieflat"}) {
+        const std::string fall = std::string("anim-stupsrelaxed-fall-") + lying;
+        queued.push_back({"anim-stupsrelaxed", fall});
+        queued.push_back({fall, std::string("anim-") + lying});
+    }
+    constexpr double kMostJump = 3;  // pixels any joint may move between the two
+    for (const auto& [first, next] : queued) {
+        ASSERT_TRUE(library.byName.count(first)) << first;
+        ASSERT_TRUE(library.byName.count(next)) << next;
+        const Skeleton end = SkeletonOf(library.rig, HandedOn(library.byName.at(first)));
+        const Skeleton start = SkeletonOf(library.rig, InBetween(library.byName.at(next))[0].pose);
+        EXPECT_LE(Jump(end, start), kMostJump) << first << " then " << next;
+    }
+}
+
 class FigureLibraryBake : public testing::BakeTestFolder {};
 
 TEST_F(FigureLibraryBake, EveryFrameFitsItsCanvasAndEveryAnimationIsWritten) {
