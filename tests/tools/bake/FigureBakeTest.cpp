@@ -8,6 +8,7 @@
 #include "BakeTestFolder.h"
 #include "FigureFixture.h"
 #include "tools/bake/Bake.h"
+#include "tools/bake/ContactSheet.h"
 
 namespace bake::testing {
 namespace {
@@ -180,6 +181,23 @@ TEST_F(FigureBake, ANameMadeByTwoGroupsIsAnErrorNamingBoth) {
     EXPECT_NE(report.errors[0].find("b.json: animations[0].name"), std::string::npos)
         << report.errors[0];
     EXPECT_NE(report.errors[0].find("a.json"), std::string::npos) << report.errors[0];
+}
+
+TEST_F(FigureBake, TheContactSheetShowsOneFrameOfEveryAnimationOrEveryFrameOfOne) {
+    WriteSource("figures/person/rig.json", SmallRig());
+    WriteSource("figures/person/a.json",
+                Group(HeldAnimation("anim-one") + "," + HeldAnimation("anim-two", 0.5)));
+    WriteSource("figures/person/b.json", Group(HeldAnimation("anim-three") +
+                                               R"(, {"name": "anim-empty", "duration": 0.0833, "empty": true})"));
+    const auto sheet = root / "sheet.png";
+    // The empty animation draws nothing, so it has no picture.
+    EXPECT_EQ(WriteContactSheet({content, sheet, "", 0.6}), 3);
+    const Image all = ReadPng(sheet);
+    EXPECT_EQ(all.width, 3 * 210);
+    EXPECT_EQ(all.height, 190);
+    EXPECT_EQ(WriteContactSheet({content, sheet, "anim-two", 0.6}), 6);
+    EXPECT_EQ(ReadPng(sheet).width, 6 * 210);
+    EXPECT_THROW(WriteContactSheet({content, sheet, "anim-none", 0.6}), std::runtime_error);
 }
 
 class FigureRebake : public FigureBake {

@@ -8,6 +8,7 @@
 #include "tools/bake/FigureDrawing.h"
 #include "tools/bake/FigureSkeleton.h"
 #include "tools/bake/FigureSource.h"
+#include "tools/bake/InkDrawing.h"
 
 namespace bake::testing {
 namespace {
@@ -98,6 +99,30 @@ TEST(FigureSkeleton, TurnedRoundAFigureIsItsOwnMirrorImage) {
         const BonePlace a = PlaceOf(rig, left, bone), b = PlaceOf(rig, right, bone);
         EXPECT_NEAR(b.point.x, -a.point.x, 1e-9);
         EXPECT_NEAR(b.point.y, a.point.y, 1e-9);
+    }
+}
+
+TEST(FigureProps, AKeysPropIsDrawnOnItsBoneAndFollowsIt) {
+    // A filled square 40 pixels in front of the near hand as it hangs at rest.
+    const Rig rig = ParseRig(nlohmann::json::parse(R"({"canvas": [300, 260], "pivot": [150, 20],
+        "props": [{"name": "bag", "bone": "handNear", "shapes": [
+          {"type": "rect", "center": [-40, 0], "size": [16, 16], "fill": "ink"}]}]})"),
+                             "rig.json");
+    for (const double shoulder : {0.0, 90.0}) {
+        FigureFrame frame;
+        frame.pose.armNear = {shoulder, 0, 0};
+        const BonePlace hand = PlaceOf(rig, frame.pose, Bone::HandNear);
+        // The square's centre turns with the hand about the wrist.
+        const double a = hand.angle * 3.14159265358979 / 180;
+        const int x = static_cast<int>(rig.pivot.x + hand.point.x - 40 * std::cos(a));
+        const int y = static_cast<int>(rig.pivot.y + hand.point.y - 40 * std::sin(a));
+        auto inkAt = [&](const FigureFrame& f) {
+            const Image image = DrawFrame(FigureShapes(rig, f, 1, "test"), 0);
+            return image.Pixel(x, image.height - 1 - y)[3];
+        };
+        EXPECT_EQ(inkAt(frame), 0) << "without the prop, shoulder " << shoulder;
+        frame.props = {"bag"};
+        EXPECT_EQ(inkAt(frame), 255) << "with the prop, shoulder " << shoulder;
     }
 }
 
