@@ -12,8 +12,8 @@ constexpr double kAnkleHeight = 3;  // the ankle above the floor when the foot i
 constexpr double kHipInset = 10;    // the hips sit this far inside the bean's lower end
 constexpr double kShoulderDrop = 12;
 // Seen from the front the limbs stand apart by these shares of the body's width.
-constexpr double kShoulderSpread = 0.42;
-constexpr double kHipSpread = 0.28;
+constexpr double kShoulderSpread = 0.5;
+constexpr double kHipSpread = 0.26;
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
@@ -24,26 +24,32 @@ Point Scale(Point a, double s) { return {a.x * s, a.y * s}; }
 // the figure's front (−x).
 Point Hanging(double forward) { return {-std::sin(Radians(forward)), -std::cos(Radians(forward))}; }
 
-LimbJoints Arm(Point root, double bodyAngle, const LimbAngles& a, const Rig& rig) {
+// Seen from the front a limb's swing forward and back points at the viewer: only its
+// height shows.
+Point Seen(Point direction, double front) {
+    return {direction.x * (1 - std::clamp(front, 0.0, 1.0)), direction.y};
+}
+
+LimbJoints Arm(Point root, double bodyAngle, const LimbAngles& a, const Rig& rig, double front) {
     // The arm hangs along the body, so a leaning body carries it.
     const double upper = -bodyAngle + a.root;
     const double lower = upper + a.bend;
     LimbJoints j;
     j.root = root;
-    j.middle = Add(root, Scale(Hanging(upper), rig.upperArm));
-    j.end = Add(j.middle, Scale(Hanging(lower), rig.foreArm));
+    j.middle = Add(root, Scale(Seen(Hanging(upper), front), rig.upperArm));
+    j.end = Add(j.middle, Scale(Seen(Hanging(lower), front), rig.foreArm));
     j.endAngle = -(lower + a.end);
     return j;
 }
 
-LimbJoints Leg(Point root, const LimbAngles& a, const Rig& rig) {
+LimbJoints Leg(Point root, const LimbAngles& a, const Rig& rig, double front) {
     // Legs hang from the world's vertical: a lean bends the figure at the hips.
     const double upper = a.root;
     const double lower = upper - a.bend;
     LimbJoints j;
     j.root = root;
-    j.middle = Add(root, Scale(Hanging(upper), rig.thigh));
-    j.end = Add(j.middle, Scale(Hanging(lower), rig.shin));
+    j.middle = Add(root, Scale(Seen(Hanging(upper), front), rig.thigh));
+    j.end = Add(j.middle, Scale(Seen(Hanging(lower), front), rig.shin));
     j.endAngle = -(lower + a.end);
     return j;
 }
@@ -69,10 +75,10 @@ Skeleton SkeletonOf(const Rig& rig, const Pose& pose) {
     const Point shoulder = Add(s.bodyTop, Scale(up, -kShoulderDrop));
     const double arms = s.bodyWidth * kShoulderSpread * pose.front;
     const double legs = s.bodyWidth * kHipSpread * pose.front;
-    s.armNear = Arm(Add(shoulder, Scale(side, arms)), pose.lean, pose.armNear, rig);
-    s.armFar = Arm(Add(shoulder, Scale(side, -arms)), pose.lean, pose.armFar, rig);
-    s.legNear = Leg(Add(s.pelvis, Scale(side, legs)), pose.legNear, rig);
-    s.legFar = Leg(Add(s.pelvis, Scale(side, -legs)), pose.legFar, rig);
+    s.armNear = Arm(Add(shoulder, Scale(side, arms)), pose.lean, pose.armNear, rig, pose.front);
+    s.armFar = Arm(Add(shoulder, Scale(side, -arms)), pose.lean, pose.armFar, rig, pose.front);
+    s.legNear = Leg(Add(s.pelvis, Scale(side, legs)), pose.legNear, rig, pose.front);
+    s.legFar = Leg(Add(s.pelvis, Scale(side, -legs)), pose.legFar, rig, pose.front);
     return s;
 }
 
