@@ -2,8 +2,8 @@
 // and writes <page>.png and <page>.json (and <page>_1 ... when they spill over one page).
 #pragma once
 #include <filesystem>
-#include <string>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "tools/bake/Image.h"

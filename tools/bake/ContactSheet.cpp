@@ -116,11 +116,10 @@ int WriteContactSheet(const ContactSheetOptions& options) {
     const bool single = !options.animation.empty();
     const int columns = std::min(kColumns, count);
     const int rows = (count + columns - 1) / columns;
-    Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns * kCellWidth,
-                                             rows * kCellHeight),
-                  cairo_surface_destroy);
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(sheet.get()),
-                                                          cairo_destroy);
+    Surface sheet(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns * kCellWidth, rows * kCellHeight),
+        cairo_surface_destroy);
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(sheet.get()), cairo_destroy);
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
     cairo_paint(cr.get());
     cairo_select_font_face(cr.get(), "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,

@@ -25,7 +25,9 @@ struct FrameRefs {
     std::string sprite, shadow, shadowMirrored, overlay;  // sprite references, or empty
 };
 
-nlohmann::ordered_json Pair(Point p) { return nlohmann::ordered_json::array({p.x, p.y}); }
+nlohmann::ordered_json Pair(Point p) {
+    return nlohmann::ordered_json::array({p.x, p.y});
+}
 
 nlohmann::ordered_json Reference(const std::string& ref) {
     return ref.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(ref);
@@ -37,8 +39,8 @@ std::string AnimationJson(const Rig& rig, const FigureAnimation& a,
                           const std::vector<FrameRefs>& refs) {
     std::ostringstream out;
     out << "{\"class\": \"SpriteAnimation\", \"fields\": {\"flipDirectionAtEnd\": "
-        << (a.flipDirectionAtEnd ? "true" : "false") << ", \"template\": "
-        << Reference(a.templatePath).dump() << ", \"frames\": [\n";
+        << (a.flipDirectionAtEnd ? "true" : "false")
+        << ", \"template\": " << Reference(a.templatePath).dump() << ", \"frames\": [\n";
     for (int i = 0; i < a.frames; ++i) {
         nlohmann::ordered_json frame;
         if (a.empty) {
@@ -135,8 +137,9 @@ FigureGroupResult BakeFigureGroup(const Rig& rig, const FigureGroup& group, cons
             auto add = [&](std::string spriteName, const Image& image, Point pivot) {
                 AtlasSprite s = MakeAtlasSprite(std::move(spriteName), image, pivot.x, pivot.y);
                 if (s.trimmed.image.width == 0) {
-                    throw SourceError(group.file, a.field,
-                                      "frame " + std::to_string(i) + " draws nothing in the canvas");
+                    throw SourceError(
+                        group.file, a.field,
+                        "frame " + std::to_string(i) + " draws nothing in the canvas");
                 }
                 sprites.push_back(std::move(s));
             };
@@ -182,87 +185,105 @@ FigureGroupResult BakeFigureGroup(const Rig& rig, const FigureGroup& group, cons
     return result;
 }
 
+namespace {
+
+// What the figure bake keeps across figures: the groups that still exist (their stamps stay)
+// and which file makes each animation name.
+struct FigureBakeState {
+    std::set<std::string> live;
+    std::map<std::string, std::string> ownerOf;
+};
+
+void BakeGroup(const BakeOptions& options, const Rig& rig, const fs::path& rigFile,
+               const fs::path& file, FigureBakeState& state, BakeReport& report) {
+    const FigureGroup group = LoadFigureGroup(file, rig);
+    const std::string page = group.PageName();
+    if (fs::exists(options.content / "drawings" / page)) {
+        throw SourceError(
+            file.string(), "",
+            "its atlas page \"" + page + "\" clashes with the drawings page of that name");
+    }
+    for (const auto& a : group.animations) {
+        const auto [it, fresh] = state.ownerOf.emplace(a.name, file.string());
+        if (!fresh) {
+            throw SourceError(file.string(), a.field + ".name",
+                              "\"" + a.name + "\" is made by " + it->second +
+                                  " too; animation names must be unique");
+        }
+    }
+    const fs::path figures = options.content / "figures";
+    ContentHash hash;
+    hash.Add(options.fingerprint).Add("figure").Add(page);
+    hash.AddFile(rigFile, figures).AddFile(file, figures);
+    const fs::path stamps = options.out / kStampFolder;
+    fs::create_directories(stamps);
+    const fs::path stampFile = stamps / (page + ".hash");
+    const auto old = ReadStamp(stampFile);
+    if (!options.force && old && old->hash == hash.Hex() && OutputsExist(*old, options.out)) {
+        report.upToDate.push_back("figures/" + page);
+        return;
+    }
+    const auto result = BakeFigureGroup(rig, group, options.out);
+    RemoveOutputs(old, result.outputs, options.out);
+    WriteStamp({hash.Hex(), result.outputs}, stampFile);
+    report.baked.push_back("figures/" + page + " (" + std::to_string(group.animations.size()) +
+                           " animations)");
+    report.warnings.insert(report.warnings.end(), result.warnings.begin(), result.warnings.end());
+}
+
+void BakeFigure(const BakeOptions& options, const fs::path& folder, FigureBakeState& state,
+                BakeReport& report) {
+    const fs::path rigFile = folder / kRigFile;
+    std::vector<fs::path> groups;
+    for (const auto& p : Sorted(folder)) {
+        if (p.filename() == kRigFile) continue;
+        if (fs::is_regular_file(p) && p.extension() == ".json") {
+            groups.push_back(p);
+            // A group that fails keeps its old outputs: its stamp must not look orphaned.
+            state.live.insert(folder.filename().string() + "-" + p.stem().string());
+        } else if (p.filename().string().front() != '.') {
+            report.warnings.push_back(p.string() + ": ignored (only .json sources are baked here)");
+        }
+    }
+    Rig rig;
+    try {
+        if (!fs::is_regular_file(rigFile)) {
+            throw SourceError(rigFile.string(), "", "is missing: every figure needs its rig");
+        }
+        rig = LoadRig(rigFile);
+    } catch (const std::exception& e) {
+        report.errors.push_back(e.what());
+        return;
+    }
+    for (const auto& file : groups) {
+        try {
+            BakeGroup(options, rig, rigFile, file, state, report);
+        } catch (const std::exception& e) {
+            report.errors.push_back(e.what());
+        }
+    }
+}
+
+}  // namespace
+
 void BakeFigures(const BakeOptions& options, BakeReport& report) {
     const fs::path figures = options.content / "figures";
-    const fs::path stamps = options.out / kStampFolder;
-    std::set<std::string> live;
-    std::map<std::string, std::string> ownerOf;  // animation name -> the file that makes it
+    FigureBakeState state;
     if (fs::is_directory(figures)) {
         for (const auto& folder : Sorted(figures)) {
-            if (!fs::is_directory(folder)) {
-                if (folder.filename().string().front() != '.') {
-                    report.warnings.push_back(
-                        folder.string() + ": ignored (figures belong in a folder, figures/<figure>/)");
-                }
-                continue;
-            }
-            const fs::path rigFile = folder / kRigFile;
-            std::vector<fs::path> groups;
-            for (const auto& p : Sorted(folder)) {
-                if (p.filename() == kRigFile) continue;
-                if (fs::is_regular_file(p) && p.extension() == ".json") {
-                    groups.push_back(p);
-                } else if (p.filename().string().front() != '.') {
-                    report.warnings.push_back(p.string() +
-                                              ": ignored (only .json sources are baked here)");
-                }
-            }
-            for (const auto& g : groups) live.insert(folder.filename().string() + "-" + g.stem().string());
-            Rig rig;
-            try {
-                if (!fs::is_regular_file(rigFile)) {
-                    throw SourceError(rigFile.string(), "", "is missing: every figure needs its rig");
-                }
-                rig = LoadRig(rigFile);
-            } catch (const std::exception& e) {
-                report.errors.push_back(e.what());
-                continue;
-            }
-            for (const auto& file : groups) {
-                try {
-                    const FigureGroup group = LoadFigureGroup(file, rig);
-                    const std::string page = group.PageName();
-                    if (fs::exists(options.content / "drawings" / page)) {
-                        throw SourceError(file.string(), "",
-                                          "its atlas page \"" + page +
-                                              "\" clashes with the drawings page of that name");
-                    }
-                    for (const auto& a : group.animations) {
-                        const auto [it, fresh] = ownerOf.emplace(a.name, file.string());
-                        if (!fresh) {
-                            throw SourceError(file.string(), a.field + ".name",
-                                              "\"" + a.name + "\" is made by " + it->second +
-                                                  " too; animation names must be unique");
-                        }
-                    }
-                    ContentHash hash;
-                    hash.Add(options.fingerprint).Add("figure").Add(page);
-                    hash.AddFile(rigFile, figures).AddFile(file, figures);
-                    fs::create_directories(stamps);
-                    const fs::path stampFile = stamps / (page + ".hash");
-                    const auto old = ReadStamp(stampFile);
-                    if (!options.force && old && old->hash == hash.Hex() &&
-                        OutputsExist(*old, options.out)) {
-                        report.upToDate.push_back("figures/" + page);
-                        continue;
-                    }
-                    const auto result = BakeFigureGroup(rig, group, options.out);
-                    RemoveOutputs(old, result.outputs, options.out);
-                    WriteStamp({hash.Hex(), result.outputs}, stampFile);
-                    report.warnings.insert(report.warnings.end(), result.warnings.begin(),
-                                           result.warnings.end());
-                    report.baked.push_back("figures/" + page + " (" +
-                                           std::to_string(group.animations.size()) +
-                                           " animations)");
-                } catch (const std::exception& e) {
-                    report.errors.push_back(e.what());
-                }
+            if (fs::is_directory(folder)) {
+                BakeFigure(options, folder, state, report);
+            } else if (folder.filename().string().front() != '.') {
+                report.warnings.push_back(
+                    folder.string() + ": ignored (figures belong in a folder, figures/<figure>/)");
             }
         }
     }
+    // The outputs of groups that are gone go with their stamps.
+    const fs::path stamps = options.out / kStampFolder;
     if (!fs::is_directory(stamps)) return;
     for (const auto& path : Sorted(stamps)) {
-        if (path.extension() != ".hash" || live.count(path.stem().string())) continue;
+        if (path.extension() != ".hash" || state.live.count(path.stem().string())) continue;
         RemoveOutputs(ReadStamp(path), {}, options.out);
         std::error_code ec;
         fs::remove(path, ec);

@@ -8,15 +8,21 @@ namespace bake {
 
 namespace {
 
-constexpr double kShadowSquash = 5;     // the shadow is a fifth of the figure's height
-constexpr double kShadowShear = 0.35;   // pixels to the right per pixel of height
+constexpr double kShadowSquash = 5;    // the shadow is a fifth of the figure's height
+constexpr double kShadowShear = 0.35;  // pixels to the right per pixel of height
 constexpr double kShadowOpacity = 0.25;
 constexpr int kShadowMargin = 4;
 
-double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
-double Mix(double a, double b, double t) { return a + (b - a) * t; }
+double Radians(double degrees) {
+    return degrees * std::numbers::pi / 180;
+}
+double Mix(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
-Point Add(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+Point Add(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
 
 Drawing Canvas(const Rig& rig, uint32_t seed, const std::string& name) {
     Drawing d;
@@ -61,8 +67,10 @@ Shape Bean(const Rig& rig, const Skeleton& s, double front) {
     struct Station {
         double along, ahead, behind;  // shares of the length and of the width
     };
-    static constexpr Station kSide[] = {{0.06, 0.30, 0.28}, {0.25, 0.50, 0.44},
-                                        {0.50, 0.53, 0.40}, {0.75, 0.46, 0.43},
+    static constexpr Station kSide[] = {{0.06, 0.30, 0.28},
+                                        {0.25, 0.50, 0.44},
+                                        {0.50, 0.53, 0.40},
+                                        {0.75, 0.46, 0.43},
                                         {0.94, 0.24, 0.26}};
     const double a = Radians(s.bodyAngle);
     const Point up{-std::sin(a), std::cos(a)};
@@ -216,10 +224,14 @@ BonePlace PlaceOf(const Rig& rig, const Pose& pose, Bone bone) {
     const View view = ViewOf(pose);
     // The physical limb stays the same when the view swaps near and far.
     if (view.turned) {
-        if (bone == Bone::HandNear) bone = Bone::HandFar;
-        else if (bone == Bone::HandFar) bone = Bone::HandNear;
-        else if (bone == Bone::FootNear) bone = Bone::FootFar;
-        else if (bone == Bone::FootFar) bone = Bone::FootNear;
+        if (bone == Bone::HandNear)
+            bone = Bone::HandFar;
+        else if (bone == Bone::HandFar)
+            bone = Bone::HandNear;
+        else if (bone == Bone::FootNear)
+            bone = Bone::FootFar;
+        else if (bone == Bone::FootFar)
+            bone = Bone::FootNear;
     }
     const Skeleton s = SkeletonOf(rig, view.pose);
     BonePlace place{s.Origin(bone), s.Angle(bone)};
@@ -233,8 +245,7 @@ BonePlace PlaceOf(const Rig& rig, const Pose& pose, Bone bone) {
 Shadow ShadowOf(const Image& figure, Point pivot) {
     const int above = std::max(1, static_cast<int>(std::ceil(figure.height - pivot.y)));
     const int width = figure.width + static_cast<int>(std::ceil(kShadowShear * above)) + 2;
-    const int height =
-        static_cast<int>(std::ceil(above / kShadowSquash)) + 2 * kShadowMargin;
+    const int height = static_cast<int>(std::ceil(above / kShadowSquash)) + 2 * kShadowMargin;
     Shadow shadow{Image(width, height), {pivot.x, static_cast<double>(kShadowMargin)}};
     const int floorRow = figure.height - 1 - static_cast<int>(std::lround(pivot.y));
     for (int dy = 0; dy < height; ++dy) {

@@ -6,7 +6,9 @@ namespace bake {
 
 namespace {
 
-double Mix(double a, double b, double t) { return a + (b - a) * t; }
+double Mix(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 LimbAngles Mix(const LimbAngles& a, const LimbAngles& b, double t) {
     return {Mix(a.root, b.root, t), Mix(a.bend, b.bend, t), Mix(a.end, b.end, t)};

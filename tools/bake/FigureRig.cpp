@@ -9,15 +9,15 @@ namespace {
 constexpr double kMaxLength = 400;
 constexpr double kMaxAngle = 720;
 
-const std::vector<std::string_view> kPoseFields = {"pose",   "root",   "lean",    "neck",
-                                                   "squash", "front",  "armNear", "armFar",
-                                                   "legNear", "legFar"};
+const std::vector<std::string_view> kPoseFields = {
+    "pose", "root", "lean", "neck", "squash", "front", "armNear", "armFar", "legNear", "legFar"};
 
 LimbAngles ReadLimb(const SourceField& field, LimbAngles limb) {
     const size_t n = field.Size();
     if (n < 2 || n > 3) {
-        field.Fail("expected [shoulder or hip, elbow or knee] or with a third angle for the "
-                   "wrist or ankle, in degrees");
+        field.Fail(
+            "expected [shoulder or hip, elbow or knee] or with a third angle for the "
+            "wrist or ankle, in degrees");
     }
     limb.root = field[0].Number(-kMaxAngle, kMaxAngle);
     limb.bend = field[1].Number(-kMaxAngle, kMaxAngle);
@@ -67,7 +67,8 @@ const Attachment* Rig::FindProp(const std::string& name) const {
     return nullptr;
 }
 
-Pose ReadPose(const SourceField& field, const Rig& rig, const std::vector<std::string_view>& extra) {
+Pose ReadPose(const SourceField& field, const Rig& rig,
+              const std::vector<std::string_view>& extra) {
     std::vector<std::string_view> known = kPoseFields;
     known.insert(known.end(), extra.begin(), extra.end());
     field.AllowOnly(known);
@@ -97,10 +98,10 @@ Pose ReadPose(const SourceField& field, const Rig& rig, const std::vector<std::s
 
 Rig ParseRig(const nlohmann::json& source, const std::string& file) {
     const SourceField root(source, file);
-    root.AllowOnly({"canvas", "pivot", "headRadius", "bodyLength", "bodyWidth", "neckGap",
-                    "upperArm", "foreArm", "thigh", "shin", "foot", "hand", "outline",
-                    "nearLimb", "farLimb", "wobble", "weightJitter", "props", "overlay",
-                    "poses"});
+    root.AllowOnly({"canvas",  "pivot",        "headRadius", "bodyLength", "bodyWidth",
+                    "neckGap", "upperArm",     "foreArm",    "thigh",      "shin",
+                    "foot",    "hand",         "outline",    "nearLimb",   "farLimb",
+                    "wobble",  "weightJitter", "props",      "overlay",    "poses"});
     Rig rig;
     rig.file = file;
     if (const auto canvas = root.Find("canvas")) {

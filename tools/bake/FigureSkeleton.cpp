@@ -15,14 +15,22 @@ constexpr double kShoulderDrop = 12;
 constexpr double kShoulderSpread = 0.5;
 constexpr double kHipSpread = 0.26;
 
-double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
+double Radians(double degrees) {
+    return degrees * std::numbers::pi / 180;
+}
 
-Point Add(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
-Point Scale(Point a, double s) { return {a.x * s, a.y * s}; }
+Point Add(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Point Scale(Point a, double s) {
+    return {a.x * s, a.y * s};
+}
 
 // The direction of a limb hanging at `forward` degrees: 0 straight down, positive toward
 // the figure's front (−x).
-Point Hanging(double forward) { return {-std::sin(Radians(forward)), -std::cos(Radians(forward))}; }
+Point Hanging(double forward) {
+    return {-std::sin(Radians(forward)), -std::cos(Radians(forward))};
+}
 
 // Seen from the front a limb's swing forward and back points at the viewer: only its
 // height shows.
@@ -121,7 +129,8 @@ double Skeleton::Angle(Bone bone) const {
 Point OnBone(const Skeleton& skeleton, Bone bone, Point p) {
     const double a = Radians(skeleton.Angle(bone));
     const Point o = skeleton.Origin(bone);
-    return {o.x + p.x * std::cos(a) - p.y * std::sin(a), o.y + p.x * std::sin(a) + p.y * std::cos(a)};
+    return {o.x + p.x * std::cos(a) - p.y * std::sin(a),
+            o.y + p.x * std::sin(a) + p.y * std::cos(a)};
 }
 
 }  // namespace bake

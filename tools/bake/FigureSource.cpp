@@ -44,9 +44,8 @@ void ReadOffsets(const SourceField& parent, FigureAnimation& a) {
         return;
     }
     if (field->Size() != static_cast<size_t>(a.frames)) {
-        field->Fail("expected one [x, y] for every frame or a list of " +
-                    std::to_string(a.frames) + " (one per frame), got " +
-                    std::to_string(field->Size()));
+        field->Fail("expected one [x, y] for every frame or a list of " + std::to_string(a.frames) +
+                    " (one per frame), got " + std::to_string(field->Size()));
     }
     for (size_t i = 0; i < field->Size(); ++i) {
         const auto [x, y] = (*field)[i].Pair();
@@ -68,19 +67,21 @@ void ReadKeys(const SourceField& parent, FigureAnimation& a, const Rig& rig) {
             field.Fail("expected its moment as either \"at\" (seconds) or \"frame\"");
         }
         const auto when = field.At(field.Has("at") ? "at" : "frame");
-        key.at = field.Has("at") ? std::min(when.Number(0, duration + kFrameTolerance / 12), duration)
-                                 : when.Number(0, a.frames) / kFramesPerSecond;
+        key.at = field.Has("at")
+                     ? std::min(when.Number(0, duration + kFrameTolerance / 12), duration)
+                     : when.Number(0, a.frames) / kFramesPerSecond;
         if (i == 0 && key.at != 0) when.Fail("the first key must be at the start (0)");
         if (i > 0 && key.at <= a.keys.back().at) {
-            when.Fail("must come after the key before it (at " +
-                      std::to_string(a.keys.back().at) + " s)");
+            when.Fail("must come after the key before it (at " + std::to_string(a.keys.back().at) +
+                      " s)");
         }
         if (const auto ease = field.Find("ease")) key.ease = ReadEase(*ease);
         if (const auto props = field.Find("props")) {
             key.props = ReadStrings(*props);
             for (size_t p = 0; p < key.props.size(); ++p) {
                 if (!rig.FindProp(key.props[p])) {
-                    (*props)[p].Fail("names no prop of " + rig.file + " (\"" + key.props[p] + "\")");
+                    (*props)[p].Fail("names no prop of " + rig.file + " (\"" + key.props[p] +
+                                     "\")");
                 }
             }
         }
@@ -140,7 +141,9 @@ FigureAnimation ReadAnimation(const SourceField& field, const Rig& rig) {
     if (const auto pivot = field.Find("secondaryPivot")) {
         pivot->AllowOnly({"bone", "angle"});
         const auto bone = BoneByName(pivot->At("bone").String());
-        if (!bone) pivot->At("bone").Fail("expected one of body, head, handNear, handFar, footNear, footFar");
+        if (!bone)
+            pivot->At("bone").Fail(
+                "expected one of body, head, handNear, handFar, footNear, footFar");
         a.secondaryPivot = bone;
         a.secondaryPivotAngle = pivot->Number("angle", 0, -360, 360);
     }

@@ -25,9 +25,9 @@ struct FigureKey {
 };
 
 struct FigureAnimation {
-    std::string name;   // "anim-walk-loop-walk": the name scripts play
-    std::string field;  // "animations[3]", for messages
-    int frames = 0;     // duration × 12
+    std::string name;    // "anim-walk-loop-walk": the name scripts play
+    std::string field;   // "animations[3]", for messages
+    int frames = 0;      // duration × 12
     bool empty = false;  // frames that draw nothing ("anim-empty")
     std::vector<FigureKey> keys;
     std::vector<Point> offsets;  // one per frame, animation pixels, applied when it is left

@@ -22,8 +22,7 @@ int Usage(const std::string& problem) {
 int ContactSheet(const bake::ContactSheetOptions& options) {
     try {
         const int pictures = bake::WriteContactSheet(options);
-        std::cout << "bake: wrote " << options.file.string() << " (" << pictures
-                  << " pictures)\n";
+        std::cout << "bake: wrote " << options.file.string() << " (" << pictures << " pictures)\n";
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "bake: error: " << e.what() << "\n";

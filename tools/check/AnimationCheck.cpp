@@ -69,10 +69,12 @@ std::vector<Expected> Inventory() {
     };
     for (const char* tempo : {"0", "1", "2"}) {
         const std::string s = tempo;
-        list.push_back({"anim-stupstense-poke-" + s + "-stupstense", Travel::InPlace, false,
+        list.push_back({"anim-stupstense-poke-" + s + "-stupstense",
+                        Travel::InPlace,
+                        false,
                         {"action-stups"}});
-        list.push_back({"anim-stupstense-hit-" + s + "-stupstense", Travel::InPlace, false,
-                        {"action-hit"}});
+        list.push_back(
+            {"anim-stupstense-hit-" + s + "-stupstense", Travel::InPlace, false, {"action-hit"}});
         list.push_back({"anim-stupstense-" + s + "-stupsrelaxed"});
         list.push_back({"anim-stupsrelaxed-passive-" + s + "-stupstense"});
     }
@@ -105,7 +107,9 @@ void CheckFrames(const Loaded& a, bool mayBeEmpty, std::vector<std::string>& err
                              "]: an empty frame with an offset, which never moves the figure");
         }
         for (const auto& e : frames[i].events) {
-            if (e.empty()) errors.push_back(a.file + ": frames[" + std::to_string(i) + "]: an empty event name");
+            if (e.empty())
+                errors.push_back(a.file + ": frames[" + std::to_string(i) +
+                                 "]: an empty event name");
         }
     }
 }
@@ -188,7 +192,8 @@ AnimationCheckResult CheckAnimations() {
     for (const auto& x : inventory) {
         if (x.empty) emptyOnes.insert(x.name);
     }
-    for (const auto& [name, loaded] : byName) CheckFrames(loaded, emptyOnes.count(name) > 0, result.errors);
+    for (const auto& [name, loaded] : byName)
+        CheckFrames(loaded, emptyOnes.count(name) > 0, result.errors);
     for (const auto& x : inventory) {
         const auto it = byName.find(x.name);
         if (it == byName.end()) {

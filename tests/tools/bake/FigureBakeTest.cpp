@@ -129,24 +129,29 @@ TEST_F(FigureBake, ABadSourceNamesItsFileAndFieldAndKeepsItsOldOutputs) {
          Group(R"({"name": "anim-x", "duration": 0.3, "keys": [{"at": 0}]})"), "moves.json",
          "animations[0].duration", "whole number of frames"},
         {"a misspelt joint", SmallRig(),
-         Group(good + R"(, {"name": "anim-x", "duration": 0.25, "keys": [{"at": 0, "armNaer": [1, 2]}]})"),
+         Group(good +
+               R"(, {"name": "anim-x", "duration": 0.25, "keys": [{"at": 0, "armNaer": [1, 2]}]})"),
          "moves.json", "animations[1].keys[0].armNaer", "not a known field"},
         {"an unknown pose", SmallRig(),
          Group(R"({"name": "anim-x", "duration": 0.25, "keys": [{"at": 0, "pose": "sit"}]})"),
          "moves.json", "animations[0].keys[0].pose", "sit"},
         {"offsets for the wrong number of frames", SmallRig(),
-         Group(R"({"name": "anim-x", "duration": 0.25, "keys": [{"at": 0}], "offsets": [[1, 0], [2, 0]]})"),
+         Group(
+             R"({"name": "anim-x", "duration": 0.25, "keys": [{"at": 0}], "offsets": [[1, 0], [2, 0]]})"),
          "moves.json", "animations[0].offsets", "3"},
         {"an event past the last frame", SmallRig(),
-         Group(R"({"name": "anim-x", "duration": 0.25, "keys": [{"at": 0}], "events": [{"frame": 3, "names": ["impact"]}]})"),
+         Group(
+             R"({"name": "anim-x", "duration": 0.25, "keys": [{"at": 0}], "events": [{"frame": 3, "names": ["impact"]}]})"),
          "moves.json", "animations[0].events[0].frame", "0 to 2"},
         {"keys out of order", SmallRig(),
-         Group(R"({"name": "anim-x", "duration": 0.5, "keys": [{"at": 0}, {"at": 0.3}, {"at": 0.2}]})"),
+         Group(
+             R"({"name": "anim-x", "duration": 0.5, "keys": [{"at": 0}, {"at": 0.3}, {"at": 0.2}]})"),
          "moves.json", "animations[0].keys[2].at", "after"},
         {"a name without anim-", SmallRig(), Group(HeldAnimation("walk")), "moves.json",
          "animations[0].name", "anim-"},
         {"an empty template animation", SmallRig(),
-         Group(R"({"name": "anim-empty", "duration": 0.1667, "empty": true, "template": "templates/p.json"})"),
+         Group(
+             R"({"name": "anim-empty", "duration": 0.1667, "empty": true, "template": "templates/p.json"})"),
          "moves.json", "animations[0].template", "must not"},
         {"a bad rig", R"({"thigh": -4})", Group(good), "rig.json", "thigh", "from 1"},
     };
@@ -187,8 +192,9 @@ TEST_F(FigureBake, TheContactSheetShowsOneFrameOfEveryAnimationOrEveryFrameOfOne
     WriteSource("figures/person/rig.json", SmallRig());
     WriteSource("figures/person/a.json",
                 Group(HeldAnimation("anim-one") + "," + HeldAnimation("anim-two", 0.5)));
-    WriteSource("figures/person/b.json", Group(HeldAnimation("anim-three") +
-                                               R"(, {"name": "anim-empty", "duration": 0.0833, "empty": true})"));
+    WriteSource("figures/person/b.json",
+                Group(HeldAnimation("anim-three") +
+                      R"(, {"name": "anim-empty", "duration": 0.0833, "empty": true})"));
     const auto sheet = root / "sheet.png";
     // The empty animation draws nothing, so it has no picture.
     EXPECT_EQ(WriteContactSheet({content, sheet, "", 0.6}), 3);
@@ -216,9 +222,9 @@ protected:
     bool Rewritten(const std::string& f) { return ReadText(out / f) != "not rewritten"; }
 
     static constexpr const char* kOutputs[] = {
-        "atlases/person-walk.png", "assets/animations/person/anim-walk.json",
+        "atlases/person-walk.png",  "assets/animations/person/anim-walk.json",
         "atlases/person-stand.png", "assets/animations/person/anim-stand.json",
-        "atlases/dog-sit.png", "assets/animations/dog/anim-sit.json"};
+        "atlases/dog-sit.png",      "assets/animations/dog/anim-sit.json"};
 };
 
 TEST_F(FigureRebake, UnchangedFiguresAreSkipped) {

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr double kOnTheFloor = 4.5;  // an ankle this low carries the figure
 constexpr double kSlide = 1.5;       // pixels a planted foot may drift between frames
-constexpr double kInk = 1;          // a joint may sink into the floor line by this much
+constexpr double kInk = 1;           // a joint may sink into the floor line by this much
 
 struct Library {
     Rig rig;
@@ -56,11 +56,10 @@ void ExpectFeetDoNotSlide(const Library& library, const std::vector<std::string>
                 const LimbJoints* before[] = {&previous->legNear, &previous->legFar};
                 for (int leg = 0; leg < 2; ++leg) {
                     if (now[leg]->end.y > kOnTheFloor || before[leg]->end.y > kOnTheFloor) continue;
-                    const double drift = (travelled + now[leg]->end.x) -
-                                         (previousTravel + before[leg]->end.x);
-                    EXPECT_LE(std::abs(drift), kSlide)
-                        << (leg ? "far" : "near") << " foot from " << previousFrame << " to "
-                        << here;
+                    const double drift =
+                        (travelled + now[leg]->end.x) - (previousTravel + before[leg]->end.x);
+                    EXPECT_LE(std::abs(drift), kSlide) << (leg ? "far" : "near") << " foot from "
+                                                       << previousFrame << " to " << here;
                 }
             }
             previous = s;
@@ -98,10 +97,14 @@ TEST(FigureLibrary, NoFrameReachesThroughTheFloor) {
                 const char* part;
                 double y;
             } parts[] = {{"head", s.head.y - library.rig.headRadius},
-                         {"near elbow", s.armNear.middle.y}, {"near hand", s.armNear.end.y},
-                         {"far elbow", s.armFar.middle.y},   {"far hand", s.armFar.end.y},
-                         {"near knee", s.legNear.middle.y},  {"near ankle", s.legNear.end.y},
-                         {"far knee", s.legFar.middle.y},    {"far ankle", s.legFar.end.y}};
+                         {"near elbow", s.armNear.middle.y},
+                         {"near hand", s.armNear.end.y},
+                         {"far elbow", s.armFar.middle.y},
+                         {"far hand", s.armFar.end.y},
+                         {"near knee", s.legNear.middle.y},
+                         {"near ankle", s.legNear.end.y},
+                         {"far knee", s.legFar.middle.y},
+                         {"far ankle", s.legFar.end.y}};
             for (const auto& p : parts) {
                 EXPECT_GE(p.y, -kInk) << name << " frame " << i << ": the " << p.part;
             }
@@ -116,17 +119,22 @@ Pose HandedOn(const FigureAnimation& a) {
     return InBetween(a).back().pose;
 }
 
-double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double Distance(Point a, Point b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // The largest distance between the same joint in two skeletons.
 double Jump(const Skeleton& a, const Skeleton& b) {
-    const std::pair<Point, Point> joints[] = {
-        {a.head, b.head},
-        {a.pelvis, b.pelvis},
-        {a.armNear.middle, b.armNear.middle}, {a.armNear.end, b.armNear.end},
-        {a.armFar.middle, b.armFar.middle},   {a.armFar.end, b.armFar.end},
-        {a.legNear.middle, b.legNear.middle}, {a.legNear.end, b.legNear.end},
-        {a.legFar.middle, b.legFar.middle},   {a.legFar.end, b.legFar.end}};
+    const std::pair<Point, Point> joints[] = {{a.head, b.head},
+                                              {a.pelvis, b.pelvis},
+                                              {a.armNear.middle, b.armNear.middle},
+                                              {a.armNear.end, b.armNear.end},
+                                              {a.armFar.middle, b.armFar.middle},
+                                              {a.armFar.end, b.armFar.end},
+                                              {a.legNear.middle, b.legNear.middle},
+                                              {a.legNear.end, b.legNear.end},
+                                              {a.legFar.middle, b.legFar.middle},
+                                              {a.legFar.end, b.legFar.end}};
     double most = 0;
     for (const auto& [p, q] : joints) most = std::max(most, Distance(p, q));
     return most;

@@ -13,11 +13,13 @@
 namespace bake::testing {
 namespace {
 
-Rig TestRig() { return ParseRig(nlohmann::json::parse(SmallRig()), "rig.json"); }
+Rig TestRig() {
+    return ParseRig(nlohmann::json::parse(SmallRig()), "rig.json");
+}
 
 FigureAnimation Parse(const std::string& animation, const Rig& rig) {
-    return ParseFigureGroup(nlohmann::json::parse(Group(animation)), "walk.json", "person",
-                            "walk", rig)
+    return ParseFigureGroup(nlohmann::json::parse(Group(animation)), "walk.json", "person", "walk",
+                            rig)
         .animations.at(0);
 }
 
