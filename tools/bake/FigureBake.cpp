@@ -1,6 +1,7 @@
 #include "tools/bake/FigureBake.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <sstream>
@@ -198,6 +199,25 @@ void BakeGroup(const BakeOptions& options, const Rig& rig, const fs::path& rigFi
                const fs::path& file, FigureBakeState& state, BakeReport& report) {
     const FigureGroup group = LoadFigureGroup(file, rig);
     const std::string page = group.PageName();
+    // The page name goes into sprite references ("atlases/<page>#<sprite>") and file names.
+    const bool plain = std::all_of(page.begin(), page.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_';
+    });
+    if (!plain) {
+        throw SourceError(file.string(), "",
+                          "the page \"" + page +
+                              "\" may hold only letters, digits, '-' and '_': rename the figure "
+                              "folder or the file");
+    }
+    const auto underscore = group.group.rfind('_');
+    if (underscore != std::string::npos && underscore + 1 < group.group.size() &&
+        std::all_of(group.group.begin() + static_cast<long>(underscore) + 1, group.group.end(),
+                    [](unsigned char c) { return std::isdigit(c); })) {
+        throw SourceError(file.string(), "",
+                          "a group named like an overflow page (\"" + group.group +
+                              "\") would clash with the pages of \"" +
+                              group.group.substr(0, underscore) + "\"; rename the file");
+    }
     if (fs::exists(options.content / "drawings" / page)) {
         throw SourceError(
             file.string(), "",

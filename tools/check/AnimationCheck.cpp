@@ -1,6 +1,7 @@
 #include "tools/check/AnimationCheck.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 

@@ -177,6 +177,24 @@ TEST_F(FigureBake, ABadSourceNamesItsFileAndFieldAndKeepsItsOldOutputs) {
     }
 }
 
+TEST_F(FigureBake, AGroupWhosePageNameWouldBreakAReferenceIsRefused) {
+    WriteSource("figures/person/rig.json", SmallRig());
+    WriteSource("figures/person/walk.json", Group(HeldAnimation("anim-walk")));
+    const struct {
+        const char* file;
+        const char* phrase;
+    } cases[] = {{"figures/person/a#b.json", "only letters"},
+                 {"figures/person/walk_1.json", "overflow page"}};
+    for (const auto& c : cases) {
+        const auto file = WriteSource(c.file, Group(HeldAnimation("anim-other")));
+        const BakeReport report = Run(false);
+        ASSERT_EQ(report.errors.size(), 1u) << c.file;
+        EXPECT_EQ(report.errors[0].rfind(file.string() + ": ", 0), 0u) << report.errors[0];
+        EXPECT_NE(report.errors[0].find(c.phrase), std::string::npos) << report.errors[0];
+        std::filesystem::remove(file);
+    }
+}
+
 TEST_F(FigureBake, ANameMadeByTwoGroupsIsAnErrorNamingBoth) {
     WriteSource("figures/person/rig.json", SmallRig());
     WriteSource("figures/person/a.json", Group(HeldAnimation("anim-twice")));
