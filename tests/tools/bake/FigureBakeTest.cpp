@@ -9,6 +9,7 @@
 #include "FigureFixture.h"
 #include "tools/bake/Bake.h"
 #include "tools/bake/ContactSheet.h"
+#include "tools/bake/FigureDrawing.h"
 
 namespace bake::testing {
 namespace {
@@ -72,7 +73,14 @@ TEST_F(FigureBake, OffsetsEventsAndFlagsAreWrittenAsAuthored) {
                 << i << " " << field << " " << c.at(field);
         }
         EXPECT_EQ(c.at("sprite"), "atlases/person-moves#anim-step_" + std::to_string(i));
-        EXPECT_TRUE(c.contains("secondaryPivotOffset"));
+        // The held hand: the secondary pivot is where the rig puts it, from the pivot.
+        const Rig rig = ParseRig(nlohmann::json::parse(SmallRig()), "rig.json");
+        const BonePlace hand = PlaceOf(rig, rig.poses.at("stand"), Bone::HandNear);
+        EXPECT_NEAR(c.at("secondaryPivotOffset")[0].get<double>(), hand.point.x, 1e-9);
+        EXPECT_NEAR(c.at("secondaryPivotOffset")[1].get<double>(), hand.point.y, 1e-9);
+        EXPECT_NEAR(c.at("secondaryPivotAngle").get<double>(), hand.angle, 1e-9);
+        EXPECT_LT(hand.point.y, 120);  // a hand, not the pivot or the head
+        EXPECT_GT(hand.point.y, 40);
     }
     EXPECT_EQ(frames[0].at("events"), nlohmann::json::array());
     EXPECT_EQ(frames[1].at("events"), nlohmann::json({"action-stups", "impact"}));
