@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kCellWidth = 210;
-constexpr int kCellHeight = 190;
-constexpr int kFloor = 150;  // the floor line's row in a cell
+constexpr int kCellWidthAtPhoneSize = 210;
+constexpr int kCellHeightAtPhoneSize = 190;
+constexpr int kFloorAtPhoneSize = 150;  // the floor line's row in a cell
 constexpr int kColumns = 8;
 
 struct Picture {
@@ -114,10 +114,15 @@ int WriteContactSheet(const ContactSheetOptions& options) {
     }
     const int count = static_cast<int>(pictures.size());
     const bool single = !options.animation.empty();
+    // Cells grow with the scale (0.6 is phone size).
+    const double grow = std::max(1.0, options.scale / 0.6);
+    const int cellWidth = static_cast<int>(std::lround(kCellWidthAtPhoneSize * grow));
+    const int cellHeight = static_cast<int>(std::lround(kCellHeightAtPhoneSize * grow));
+    const int floorRow = static_cast<int>(std::lround(kFloorAtPhoneSize * grow));
     const int columns = std::min(kColumns, count);
     const int rows = (count + columns - 1) / columns;
     Surface sheet(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns * kCellWidth, rows * kCellHeight),
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns * cellWidth, rows * cellHeight),
         cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(sheet.get()), cairo_destroy);
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
@@ -127,20 +132,20 @@ int WriteContactSheet(const ContactSheetOptions& options) {
     cairo_set_font_size(cr.get(), 10);
     for (int i = 0; i < count; ++i) {
         const Picture& p = pictures[static_cast<size_t>(i)];
-        const double x0 = (i % columns) * kCellWidth, y0 = (i / columns) * kCellHeight;
+        const double x0 = (i % columns) * cellWidth, y0 = (i / columns) * cellHeight;
         // Centred on what the figure covers, so a lying figure fits its cell too; in a strip of
         // one animation every frame keeps the same pivot, so sliding feet show.
         const Trimmed t = Trim(p.images.figure);
         const double middle = t.left + t.image.width * 0.5 - p.pivot.x;
-        const double px = x0 + kCellWidth * 0.5 - (single ? 0 : middle * options.scale);
-        const double py = y0 + kFloor;
+        const double px = x0 + cellWidth * 0.5 - (single ? 0 : middle * options.scale);
+        const double py = y0 + floorRow;
         cairo_save(cr.get());
-        cairo_rectangle(cr.get(), x0, y0, kCellWidth, kCellHeight);
+        cairo_rectangle(cr.get(), x0, y0, cellWidth, cellHeight);
         cairo_clip(cr.get());
         cairo_set_source_rgb(cr.get(), 0.8, 0.8, 0.8);
         cairo_set_line_width(cr.get(), 1);
         cairo_move_to(cr.get(), x0 + 8, py + 0.5);
-        cairo_line_to(cr.get(), x0 + kCellWidth - 8, py + 0.5);
+        cairo_line_to(cr.get(), x0 + cellWidth - 8, py + 0.5);
         cairo_stroke(cr.get());
         Paint(cr.get(), p.images.shadow.image, p.images.shadow.pivot, px, py, options.scale);
         Paint(cr.get(), p.images.figure, p.pivot, px, py, options.scale);
@@ -148,7 +153,7 @@ int WriteContactSheet(const ContactSheetOptions& options) {
         cairo_text_extents_t extents;
         cairo_text_extents(cr.get(), p.label.c_str(), &extents);
         cairo_set_source_rgb(cr.get(), 0.1, 0.1, 0.1);
-        cairo_move_to(cr.get(), x0 + (kCellWidth - extents.width) / 2, y0 + kCellHeight - 14);
+        cairo_move_to(cr.get(), x0 + (cellWidth - extents.width) / 2, y0 + cellHeight - 14);
         cairo_show_text(cr.get(), p.label.c_str());
         cairo_restore(cr.get());
     }

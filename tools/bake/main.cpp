@@ -1,7 +1,8 @@
 // bake: turns the sources under content/ into game data.
 //   bake --content DIR --out DIR [--only atlases|figures|sounds] [--force] [--quiet]
-//   bake --content DIR --contact-sheet FILE [--animation NAME]
+//   bake --content DIR --contact-sheet FILE [--animation NAME] [--scale S]
 // Exit 0 when everything baked, 1 when a source could not be baked, 2 on bad usage.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -15,7 +16,7 @@ int Usage(const std::string& problem) {
     std::cerr << "bake: " << problem << "\n"
               << "usage: bake --content DIR --out DIR [--only atlases|figures|sounds] [--force] "
                  "[--quiet]\n"
-              << "       bake --content DIR --contact-sheet FILE [--animation NAME]\n";
+              << "       bake --content DIR --contact-sheet FILE [--animation NAME] [--scale S]\n";
     return 2;
 }
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--content" || arg == "--out" || arg == "--only" || arg == "--contact-sheet" ||
-            arg == "--animation") {
+            arg == "--animation" || arg == "--scale") {
             const char* v = value();
             if (!v) return Usage(arg + " needs a value");
             const std::string text = v;
@@ -52,6 +53,12 @@ int main(int argc, char** argv) {
                 sheet.file = v;
             } else if (arg == "--animation") {
                 sheet.animation = v;
+            } else if (arg == "--scale") {
+                char* end = nullptr;
+                sheet.scale = std::strtod(v, &end);
+                if (*end != '\0' || !(sheet.scale >= 0.1 && sheet.scale <= 2)) {
+                    return Usage("--scale takes a number from 0.1 to 2, not \"" + text + "\"");
+                }
             } else if (text == "atlases" || text == "figures" || text == "sounds") {
                 options.atlases = text == "atlases";
                 options.figures = text == "figures";
@@ -75,7 +82,9 @@ int main(int argc, char** argv) {
         sheet.content = options.content;
         return ContactSheet(sheet);
     }
-    if (!sheet.animation.empty()) return Usage("--animation goes with --contact-sheet");
+    if (!sheet.animation.empty() || sheet.scale != bake::ContactSheetOptions{}.scale) {
+        return Usage("--animation and --scale go with --contact-sheet");
+    }
     if (options.out.empty()) return Usage("--out is required");
     options.fingerprint = bake::ToolFingerprint(argv[0]);
 
