@@ -111,6 +111,7 @@ TEST_F(TemplateTest, AnInstanceReplacesTheDrawingHoldsThePlayheadAndGoesAtTheEnd
     fig.controller->AddToQueue("after");
     Tick(fig);
     game::AnimationTemplateInstance* instance = Instance();
+    engine::Ref<game::AnimationTemplateInstance> kept = instance;
     ASSERT_NE(instance, nullptr);
     EXPECT_THAT(made, ElementsAre(instance));
     // A sibling of the figure's drawing, where the drawing is, mirrored as the figure is.
@@ -137,7 +138,7 @@ TEST_F(TemplateTest, AnInstanceReplacesTheDrawingHoldsThePlayheadAndGoesAtTheEnd
     EXPECT_EQ(Instance(), nullptr);
     EXPECT_EQ(Figure::Shown(fig.main), "a0");
     runtime.StepFrame(1.0f / 60);  // destruction takes effect at the end of the frame
-    EXPECT_FALSE(engine::Ref<game::AnimationTemplateInstance>(instance));
+    EXPECT_FALSE(kept);
     EXPECT_EQ(fig.root->transform()->Find("Puppet"), nullptr);
 }
 
