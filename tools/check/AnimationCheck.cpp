@@ -34,7 +34,8 @@ struct Expected {
     bool empty = false;               // draws nothing
 };
 
-std::vector<Expected> Inventory() {
+// The animations the scene scripts play, and what they rely on in each.
+std::vector<Expected> ScriptedAnimations() {
     std::vector<Expected> list = {
         // The shared locomotion.
         {"anim-walk-loop-walk", Travel::Forward, false, {}, false},
@@ -188,14 +189,14 @@ AnimationCheckResult CheckAnimations() {
             result.errors.push_back(e.what());
         }
     }
-    const auto inventory = Inventory();
+    const auto scripted = ScriptedAnimations();
     std::set<std::string> emptyOnes;
-    for (const auto& x : inventory) {
+    for (const auto& x : scripted) {
         if (x.empty) emptyOnes.insert(x.name);
     }
     for (const auto& [name, loaded] : byName)
         CheckFrames(loaded, emptyOnes.count(name) > 0, result.errors);
-    for (const auto& x : inventory) {
+    for (const auto& x : scripted) {
         const auto it = byName.find(x.name);
         if (it == byName.end()) {
             result.errors.push_back(std::string(kFolder) + ": no animation \"" + x.name +
