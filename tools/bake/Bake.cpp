@@ -7,6 +7,7 @@
 
 #include "tools/bake/AtlasPage.h"
 #include "tools/bake/ContentHash.h"
+#include "tools/bake/FigureBake.h"
 #include "tools/bake/OutputStamp.h"
 #include "tools/bake/SoundRecipe.h"
 #include "tools/bake/Synth.h"
@@ -161,6 +162,7 @@ BakeReport Bake(const BakeOptions& options) {
     }
     BakeReport report;
     if (options.atlases) BakeAtlases(options, report);
+    if (options.figures) BakeFigures(options, report);
     if (options.sounds) BakeSounds(options, report);
     return report;
 }

@@ -1,5 +1,6 @@
-// The bake as a whole: every atlas page under <content>/drawings and every sound under
-// <content>/sounds turned into <out>/atlases and <out>/sounds, skipping what is up to date.
+// The bake as a whole: every atlas page under <content>/drawings, every figure under
+// <content>/figures and every sound under <content>/sounds turned into <out>/atlases,
+// <out>/assets/animations and <out>/sounds, skipping what is up to date.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@ struct BakeOptions {
     bool sounds = true;
     bool force = false;       // rebake even what is up to date
     std::string fingerprint;  // the tool's identity, part of every output's hash
+    bool figures = true;
 };
 
 struct BakeReport {
