@@ -106,7 +106,12 @@ TEST_F(WalkScreenshotTest, ABakedFigureWalksAcrossTheScreenByItsOffsets) {
     f.renderer->shadow2Renderer = nullptr;
     f.shadow2->gameObject()->SetActive(false);
     f.body->AddComponent<animtest::TickStepper>()->controller = f.controller;
-    f.root->transform()->SetPosition({3.4f, -1.2f, 0});
+    // Two seconds of walking at 12 frames a second, offset by offset: the walk is centred
+    // on the screen whatever its stride.
+    const float passes = 24.0f / static_cast<float>(walk->frameCount());
+    const float travel = passes * perPass.x;
+    ASSERT_GT(travel, -7.0f) << "the walk would leave the 8-unit-wide screen";
+    f.root->transform()->SetPosition({-travel / 2, -1.2f, 0});
     f.controller->AddToQueue(kWalk);
     runtime.StepFrame(kFrame);  // the first tick shows frame 0
 
@@ -126,9 +131,7 @@ TEST_F(WalkScreenshotTest, ABakedFigureWalksAcrossTheScreenByItsOffsets) {
         // The ink goes where the offsets took the root.
         EXPECT_NEAR(ink.centreX, rootX.back(), 40);
     }
-    // Two seconds of walking at 12 frames a second, offset by offset.
-    const float passes = 24.0f / static_cast<float>(walk->frameCount());
-    EXPECT_NEAR(rootX.back() - rootX.front(), passes * perPass.x * 80, 0.25f * 80);
+    EXPECT_NEAR(rootX.back() - rootX.front(), travel * 80, 0.25f * 80);
     EXPECT_LT(InkOf(shots.back()).centreX, InkOf(shots.front()).centreX - 100);
 
     Image onion = shots.front();
