@@ -106,7 +106,7 @@ TEST_F(DataTest, ValuesBeyondTheirTypeOrTheirFieldsRangeAreRefusedByLoadAndCheck
          "object 'A', field 'rotation': 1e+30 is out of range"},
         {R"({"name": "A", "components": [{"class": "Rigidbody2D", "fields": {"drag": -1}}]})",
          "object 'A', component 'Rigidbody2D', field 'drag': -1 is out of range (must be between 0 "
-         "and 1e+06)"},
+         "and 1000000)"},
         {R"({"name": "A", "components": [{"class": "Rigidbody2D", "fields": {"velocity": [0, 3.5e38]}}]})",
          "component 'Rigidbody2D', field 'velocity': 3.5e+38 is out of range"},
         {R"({"name": "A", "components": [{"class": "PolygonCollider2D", "fields": {"points": [[0, 0], [1, 0], [0, 1e9]]}}]})",
