@@ -62,6 +62,9 @@ TEST_F(DataTest, ObjectsNestAtMostTheLimitEvenThroughTemplates) {
     std::string deep = LoadError("deep");
     EXPECT_THAT(deep, HasSubstr("scenes/deep.json: object 'L/L/L/"));
     EXPECT_THAT(deep, HasSubstr("objects nest deeper than 128 levels"));
+    Write("scenes/twice.json", R"({"objects": [)" + NestedObjects(limit + 1) + ", " +
+                                   NestedObjects(limit + 5) + "]}");
+    EXPECT_THAT(LoadError("twice"), Not(HasSubstr("\n"))) << "reported once per load";
     // Half the limit in a template, placed at the bottom of a hierarchy half the limit deep:
     // the template's root still fits, its deepest object does not.
     Write("templates/half.json", R"({"root": )" + NestedObjects(limit / 2 + 1) + "}");
