@@ -131,6 +131,20 @@ TEST_F(CableCurveTest, TheLineDrawsResolutionPointsPerSegmentFromNearToFarDepth)
     EXPECT_FLOAT_EQ(renderer->propertyBlock().GetVector("_MainTex_ST").x, 0.25f);
 }
 
+TEST_F(CableCurveTest, ALinkOrAnItemDestroyedFromOutsideLeavesTheCurveWhereItWas) {
+    Cable* cable = Straight(0, 0);
+    runtime.StepFrame();
+    const Vec3 lastSeen = Curve(cable).point(3).position;
+    DestroyImmediate(cable->cableItems[2]->gameObject());
+    runtime.StepFrames(2);
+    EXPECT_EQ(Curve(cable).point(3).position, lastSeen);
+    const int points = Curve(cable).pointCount();
+    DestroyImmediate(plug->gameObject());
+    runtime.StepFrames(2);
+    EXPECT_EQ(Curve(cable).pointCount(), points);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 TEST(LineTiling, TheTextureTilesInWholeStepsOfFiveUnitsRoundingHalvesToEven) {
     for (auto [length, tiling] : std::vector<std::pair<float, float>>{
              {0, 0}, {2.4f, 0}, {2.6f, 0.25f}, {7.5f, 0.5f}, {12.5f, 0.5f}, {17.5f, 1.0f}})
