@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include "engine/core/Error.h"
+#include "engine/core/Utf8.h"
 
 namespace engine::DataPaths {
 namespace fs = std::filesystem;
@@ -112,7 +113,8 @@ nlohmann::json ReadJson(std::string_view relative) {
             }
         }
         throw Error(std::string(relative) + ":" + std::to_string(line) + ":" +
-                    std::to_string(column) + ": not valid JSON (" + e.what() + ")");
+                    std::to_string(column) + ": not valid JSON (" +
+                    Utf8::Excerpt(e.what(), 200) + ")");
     }
 }
 

@@ -10,9 +10,11 @@
 #include "engine/data/FieldTraits.h"
 #include "game/audio/AtmoManager.h"
 #include "game/camera/MainCamera.h"
+#include "game/core/Game.h"
 #include "game/core/ObjectFSM.h"
 #include "game/core/Progress.h"
 #include "game/core/SubSceneState.h"
+#include "game/input/InputManager.h"
 
 namespace game {
 
@@ -140,6 +142,9 @@ engine::Routine GameScene::Jump(int id, std::function<void()> callback) {
         co_return;
     }
     fsm->SetState(target);
+    // A delayed ending that waited when the jump began was dropped with its sub-scene, and
+    // its wait would have given input back: the jump gives it back instead.
+    if (InputManager* input = Game::input()) input->inputEnabled = true;
     if (callback) callback();
 }
 

@@ -152,6 +152,48 @@ TEST_F(LifecycleTest, FixedUpdateRunsOncePerFixedStepOfScaledTime) {
     EXPECT_EQ(Journal::Only("A.Update").size(), 13u) << "Update still runs at time scale 0";
 }
 
+// Six frames of 1/300 s add up to 0.02 s in floating point only within rounding: they must
+// still make exactly one fixed step, in the frame that completes it.
+TEST_F(LifecycleTest, FramesOfAThreeHundredthOfASecondSumToOneFixedStep) {
+    GameObject* go = GameObject::Create("A");
+    AddRecorder(go, "A")->label = "A";
+    std::vector<size_t> stepsAfterFrame;
+    for (int frame = 0; frame < 12; ++frame) {
+        runtime.StepFrame(1.0f / 300.0f);
+        stepsAfterFrame.push_back(Journal::Only("A.FixedUpdate").size());
+    }
+    EXPECT_THAT(stepsAfterFrame, ElementsAre(0u, 0u, 0u, 0u, 0u, 1u, 1u, 1u, 1u, 1u, 1u, 2u));
+}
+
+// A component made during an Update whose frame goes on into a fixed step in the next
+// frame: its Start comes before that first FixedUpdate.
+TEST_F(LifecycleTest, StartComesBeforeTheFirstFixedUpdate) {
+    GameObject* go = GameObject::Create("A");
+    AddRecorder(go, "A");
+    Journal::Clear();
+    runtime.StepFrame(0.05f);
+    std::vector<std::string> calls = Journal::Only("A.");
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "A.Start");
+    EXPECT_EQ(calls[1], "A.FixedUpdate");
+
+    GameObject* later = GameObject::Create("B");
+    Recorder* made = nullptr;
+    AddRecorder(later, "B")->onUpdate = [&made](Recorder& self) {
+        if (!made) {
+            made = self.gameObject()->AddComponent<Recorder>();
+            made->label = "C";
+        }
+    };
+    Journal::Clear();
+    runtime.StepFrame(0.01f);
+    runtime.StepFrame(0.05f);
+    std::vector<std::string> c = Journal::Only("C.");
+    ASSERT_GE(c.size(), 2u);
+    EXPECT_EQ(c[0], "C.Start");
+    EXPECT_EQ(c[1], "C.FixedUpdate");
+}
+
 class OrderedEarly : public Recorder {
     ENGINE_CLASS(OrderedEarly, Recorder)
 public:
