@@ -73,6 +73,21 @@ TEST_F(CablePullTest, TheCappedPullOfAFingerNeitherStretchesNorExplodesTheCable)
         }
 }
 
+TEST_F(CablePullTest, FingersTakeThePlugAndNeverTheLinks) {
+    // A finger on a link between two hinges would pull it at the cap with nothing to carry
+    // the pull (hinges opened by 0.11 in a trial), so the links keep out of reach.
+    Cable* cable = MakeCable({.curve = {{-3, 1}, {-1, 0}, {1, 0.5f}, {2.5f, 1}}});
+    runtime.StepFrames(30);
+    Down(0, cable->cableItems[5]->rb2d->worldCenterOfMass());
+    Frame();
+    EXPECT_EQ(Held(0), nullptr);
+    Lift(0);
+    // Where the last link lies over the plug, the plug is taken.
+    Down(1, plug->position() + Vec2{-0.1f, 0});
+    Frame();
+    EXPECT_EQ(Held(1), plug);
+}
+
 TEST_F(CablePullTest, WithoutTheLengthLimitTheSamePullOpensTheHingesVisibly) {
     // The reason for the limit: the hinges alone give under the capped pull of a plug that
     // is heavier than a link.
