@@ -13,7 +13,9 @@ using engine::SplinePointType;
 using engine::Vec3;
 
 // Sideways of a control direction in the drawing plane: cross(v, (0, 0, 1)).
-Vec3 Sideways(Vec3 v) { return {v.y, -v.x, 0}; }
+Vec3 Sideways(Vec3 v) {
+    return {v.y, -v.x, 0};
+}
 constexpr float kShortestSideways = 0.00001f;
 }  // namespace
 

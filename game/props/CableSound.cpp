@@ -80,8 +80,7 @@ void Cable::UpdateSound() {
     float meanForce = hinged > 0 ? forceSum / static_cast<float>(hinged) : 0.0f;
     // While the length limit holds the cable taut it carries the pull that every hinge
     // would carry without it; the creak must still hear that pull.
-    if (engine::DistanceJoint2D* limit = lengthLimitJoint.get())
-        meanForce += PullOf(*limit);
+    if (engine::DistanceJoint2D* limit = lengthLimitJoint.get()) meanForce += PullOf(*limit);
     avgReactionForce += (meanForce - avgReactionForce) * k;
 
     const float drag = Clamp01(avgMovement / kDragFullSpeed);

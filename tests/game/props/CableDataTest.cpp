@@ -66,8 +66,7 @@ TEST_F(CableDataTest, ACableFromDataWorksAndABrokenOneBesideItIsOneErrorNamingIt
     ASSERT_TRUE(cable->isBuilt());
     EXPECT_EQ(cable->cableItems.size(), 12u);  // a curve a little over 6 long, links of 0.5
     EXPECT_FLOAT_EQ(cable->endTangentLength, 0.3f);
-    EXPECT_EQ(cable->visualEnd.get(),
-              room->transform()->Find("Plug/plug-connection-circle"));
+    EXPECT_EQ(cable->visualEnd.get(), room->transform()->Find("Plug/plug-connection-circle"));
     EXPECT_NE(cable->dragSoundSource.get(), nullptr);
     EXPECT_GT(cable->GetComponent<LineRenderer>()->positionCount(), 100);
     EXPECT_LT(WidestHingeGap(cable), 0.01f);

@@ -11,8 +11,8 @@ namespace cabletest {
 namespace {
 
 struct Pull {
-    float widestGap = 0;    // the widest any hinge opened, world units
-    float farthest = 0;     // the farthest any link got from the anchor
+    float widestGap = 0;  // the widest any hinge opened, world units
+    float farthest = 0;   // the farthest any link got from the anchor
     bool finite = true;
     bool heldThroughout = true;
 };
@@ -44,7 +44,8 @@ protected:
             out.finite = out.finite && std::isfinite(gap);
             out.widestGap = std::max(out.widestGap, gap);
             for (auto& item : cable->cableItems)
-                out.farthest = std::max(out.farthest, (item->rb2d->position() - centre).magnitude());
+                out.farthest =
+                    std::max(out.farthest, (item->rb2d->position() - centre).magnitude());
         }
         Lift(0);
         return out;
