@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "engine/core/Error.h"
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -391,10 +392,9 @@ void Plug::CheckSetup() {
     if (GetComponentsInChildren<engine::Collider2D>(true).empty())
         engine::Log::Error("Plug '" + gameObject()->path() +
                            "' has no collider: it can be neither touched nor held");
-    // Plugs of the partner type may still be inactive (a cable that comes later), so the
-    // whole scene is searched, inactive objects included.
-    engine::Transform* root = transform()->root();
-    for (Plug* p : root->GetComponentsInChildren<Plug>(true))
+    // Plugs of the partner type may still be inactive (a cable that comes later), so every
+    // loaded object is searched, inactive ones included.
+    for (Plug* p : engine::FindObjectsOfType<Plug>(true))
         if (p->type != type && p->direction != direction) return;
     engine::Log::Error("Plug '" + gameObject()->path() + "' (" + TypeName(type) + ", " +
                        DirectionName(direction) + ") has no partner of type " +
