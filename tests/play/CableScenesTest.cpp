@@ -22,6 +22,7 @@
 #include "game/core/StoryEvents.h"
 #include "game/props/Clickable.h"
 #include "game/props/Plug.h"
+#include "game/scenes/CableScene2.h"
 #include "support/EngineTest.h"
 #include "support/TestWindow.h"
 
@@ -55,6 +56,7 @@ protected:
             [this](const std::string&, const std::string& name) { endings.push_back(name); });
         SceneManager::LoadScene("boot");
         runtime.StepFrames(2);  // the bootstrap loads the story on its first frame
+        Wait(0.5f);             // the jump lets the first cable settle before it enters
     }
     ~CableScenesTest() override {
         game::StoryEvents::OnSubSceneEntered().Remove(entered_);
@@ -126,22 +128,110 @@ protected:
     EventId entered_ = 0, ending_ = 0;
 };
 
-TEST_F(CableScenesTest, DebugButton) {
-    game::GameScene::SetScene(1);
-    Wait(1);
-    auto* button = PropComponent<game::Clickable>("Button/Button");
-    ASSERT_NE(button, nullptr);
-    Vec2 at = In("Button", {-2.4f, 0.6f});
-    finger.TouchDown(0, Screen(at));
-    runtime.StepFrame(kFrame);
-    std::printf("hit %d started %d down %d input %d\n", button->IsHitAt(Screen(at)), button->wasPressStarted, button->isDown, 0);
+TEST_F(CableScenesTest, ThePlugGoesIntoItsSocketShowsTheTitleAndThenTheNextCable) {
+    ASSERT_THAT(entered, ElementsAre("First Cable"));
+    auto* plug = PropComponent<game::Plug>("First Cable/Plug");
+    auto* socket = PropComponent<game::Plug>("First Cable/Socket");
+    ASSERT_TRUE(plug && socket);
+    Wait(0.5f);
+    const Vec2 inSocket = In("First Cable", {2.8f, -2.15f});  // the plug's body, standing in it
+    Image start = Shoot("first-cable");
+    EXPECT_GT(InkIn(start, In("First Cable", {0.1f, -2.9f}), {0.6f, 0.5f}), 30) << "the plug on the floor";
+    EXPECT_LT(InkIn(start, inSocket, {0.5f, 0.5f}), 10) << "nothing in the socket yet";
+
+    // Up off the floor, over and down into the socket; let go.
+    Drag({In("First Cable", {0.1f, -2.9f}), In("First Cable", {0.8f, -0.8f}),
+          In("First Cable", {2.8f, -0.8f}), In("First Cable", {2.8f, -2.2f})}, 5, 0.5f);
     Wait(0.2f);
+    EXPECT_EQ(plug->plugged, socket);
+    Image plugged = Shoot("plugged-cable");
+    EXPECT_GT(InkIn(plugged, inSocket, {0.5f, 0.5f}), 40) << "the plug stands in the socket";
+    EXPECT_LT(InkIn(plugged, In("First Cable", {0.1f, -2.9f}), {0.6f, 0.4f}), 5) << "not on the floor";
+    EXPECT_GT(InkIn(plugged, In("First Cable", {-2.0f, 3.6f}), {0.6f, 0.8f}), 25) << "the cable leaves the hook";
+    Wait(2);
+    EXPECT_THAT(endings, ElementsAre("title"));
+    EXPECT_THAT(entered, ElementsAre("First Cable", "First Cable")) << "back from the title";
+    EXPECT_EQ(plug->plugged, socket) << "still in its socket";
+
+    // Out and in again: the plug-in flips the view now, and the story goes on.
+    bool wasInverted = game::MainCamera::isInverted();
+    Drag({In("First Cable", {2.8f, -2.15f}), In("First Cable", {2.8f, 0.4f}), In("First Cable", {2.0f, 0.4f}),
+          In("First Cable", {2.8f, 0.4f}), In("First Cable", {2.8f, -2.2f})}, 4, 0.5f);
+    Wait(0.2f);
+    EXPECT_EQ(plug->plugged, socket);
+    EXPECT_NE(game::MainCamera::isInverted(), wasInverted) << "the view flipped";
+    Wait(2);
+    EXPECT_THAT(endings, ElementsAre("title", "nextcable"));
+    EXPECT_THAT(entered, ElementsAre("First Cable", "First Cable", "Button"));
+    EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
+}
+
+TEST_F(CableScenesTest, TheButtonShowsItsPressAndEachPressFlipsTheViewAndGoesToTheRow) {
+    game::GameScene::SetScene(1);
+    Wait(0.5f);
+    ASSERT_THAT(entered, ElementsAre("First Cable", "Button"));
+    const Vec2 button = In("Button", {-2.4f, 0.6f}), knob = In("Button", {2.6f, 0.6f});
+    const Vec2 band = button + Vec2{0.8f, 0};  // between the cap and the rim
+    Image start = Shoot("button");
+    EXPECT_GT(InkIn(start, button, {2, 2}), 300) << "the big button";
+    EXPECT_GT(InkIn(start, knob, {1.2f, 1.2f}), 150) << "the knob";
+    const int bandUp = InkIn(start, band, {0.2f, 0.2f});  // up: mostly paper between cap and rim
+    EXPECT_EQ(start.Pixel(20, 20).r, 255) << "ink on paper";
+
+    finger.TouchDown(0, Screen(button));
+    Wait(0.2f);
+    Image down = Shoot("button-down");
+    EXPECT_GT(InkIn(down, band, {0.2f, 0.2f}), bandUp + 15) << "down: the cap sunk into its dark rim";
     finger.TouchUp(0);
     runtime.StepFrames(3, kFrame);
-    std::printf("hit %d started %d down %d\n", button->isHit, button->wasPressStarted, button->isDown);
+    EXPECT_TRUE(game::MainCamera::isInverted());
+    Image flipped = Shoot("button-pressed");
+    EXPECT_EQ(flipped.Pixel(20, 20).r, 0) << "the picture turned to the negative";
+    EXPECT_THAT(endings, ElementsAre("stups"));
     Wait(1.5f);
-    for (auto& e : endings) std::printf("ending %s\n", e.c_str());
-    for (auto& e : log.entries()) std::printf("log %s\n", e.message.c_str());
+    EXPECT_THAT(entered, ElementsAre("First Cable", "Button", "Button")) << "no row yet: back here";
+    EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
+}
+
+TEST_F(CableScenesTest, AfterTheRowTheKnobAndFivePressesBringTheCableWhosePlugGoesOn) {
+    game::GameScene::SetScene(1);
+    Wait(0.5f);
+    // What the row's "finished" entrance will do.
+    auto* script = PropComponent<game::CableScene2>("Button/Script");
+    auto* knob = PropComponent<game::Plug>("Button/Knob");
+    ASSERT_TRUE(script && knob);
+    script->stupsFinished = true;
+    knob->SetKinematic(false);
+    Transform* second = Prop("Button/Second Cable");
+    ASSERT_FALSE(second->gameObject()->activeSelf());
+
+    // The knob is pulled out of the wall and dropped.
+    Drag({In("Button", {2.6f, 0.6f}), In("Button", {2.6f, -1.2f})}, 4, 0.2f);
+    EXPECT_EQ(knob->plugged, nullptr);
+    EXPECT_TRUE(second->gameObject()->activeInHierarchy()) << "the cable came";
+    auto* cablePlug = PropComponent<game::Plug>("Button/Second Cable/Cable Plug");
+    ASSERT_NE(cablePlug, nullptr);
+    EXPECT_TRUE(cablePlug->body()->isKinematic()) << "still held up";
+
+    const Vec2 button = In("Button", {-2.4f, 0.6f});
+    for (int press = 1; press <= 5; ++press) {
+        finger.TouchDown(0, Screen(button));
+        Wait(0.1f);
+        finger.TouchUp(0);
+        Wait(0.2f);
+    }
+    EXPECT_THAT(endings, IsEmpty()) << "presses go nowhere after the row";
+    EXPECT_FALSE(cablePlug->body()->isKinematic()) << "the fifth press let the cable go";
+    Wait(1);
+
+    Vec2 grip = cablePlug->transform()->TransformPoint({0.41f, 0, 0}).xy();
+    Drag({grip, grip + Vec2{0.7f, 2.1f}, In("Button", {4.6f, -0.8f}), In("Button", {4.6f, -2.2f})}, 5, 0.5f);
+    Wait(0.2f);
+    EXPECT_EQ(cablePlug->plugged, PropComponent<game::Plug>("Button/Floor Socket"));
+    Wait(2);
+    EXPECT_THAT(endings, ElementsAre("nextcable"));
+    EXPECT_THAT(entered, ElementsAre("First Cable", "Button", "First Cable"));
+    EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
 }
 
 }  // namespace
