@@ -65,7 +65,11 @@ void Cable::UpdateSound() {
         (Clamp01(colliding * kContactShare) - smoothCollisionVolumeMultiplier) * k;
     avgMovement += (speedSum / static_cast<float>(n) - avgMovement) * k;
     // A single link has no hinge of its own: its mean force is taken as 0, not 0 / 0.
-    const float meanForce = hinged > 0 ? forceSum / static_cast<float>(hinged) : 0.0f;
+    float meanForce = hinged > 0 ? forceSum / static_cast<float>(hinged) : 0.0f;
+    // While the length limit holds the cable taut it carries the pull that every hinge
+    // would carry without it; the creak must still hear that pull.
+    if (engine::DistanceJoint2D* limit = lengthLimitJoint.get())
+        meanForce += limit->GetReactionForce(kReactionTimeStep).magnitude();
     avgReactionForce += (meanForce - avgReactionForce) * k;
 
     const float drag = Clamp01(avgMovement / kDragFullSpeed);

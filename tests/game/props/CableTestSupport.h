@@ -28,6 +28,8 @@ struct CableSetup {
     float itemLength = 0.5f;
     float plugMass = 1;
     bool withSounds = true;
+    // Where the cable meets the plug, in the plug's space: its hinge and its drawn end.
+    engine::Vec2 plugAnchor{0, 0};
 };
 
 class CableTest : public grabtest::GrabTest {
@@ -46,8 +48,20 @@ protected:
     game::Cable* MakeCable(const CableSetup& s) {
         anchor = grabtest::GrabTest::Box("anchor", s.curve.front().xy(), {0.3f, 0.3f}, 0,
                                          engine::RigidbodyType2D::Static);
-        plug = grabtest::GrabTest::Box("plug", s.curve.back().xy(), {0.4f, 0.3f});
+        plug = grabtest::GrabTest::Box("plug", s.curve.back().xy() - s.plugAnchor, {0.4f, 0.3f});
         plug->SetMass(s.plugMass);
+        if (s.plugAnchor != engine::Vec2{0, 0}) {
+            auto* hinge = plug->gameObject()->AddComponent<engine::HingeJoint2D>();
+            hinge->SetAutoConfigureConnectedAnchor(false);
+            hinge->SetAnchor(s.plugAnchor);
+            hinge->SetConnectedAnchor({0, 0});  // the last link's pivot
+            // The drawn cable arrives along the point's x axis, which points into the cable.
+            engine::GameObject* point =
+                engine::GameObject::Create(game::CableEnd::kDefaultPointName, plug->transform());
+            point->transform()->SetLocalPosition(engine::Vec3(s.plugAnchor));
+            point->transform()->SetLocalRotation(180);
+            plug->gameObject()->AddComponent<game::CableEnd>();
+        }
         engine::GameObject* go = engine::GameObject::Create("Cable");
         go->SetActive(false);
         auto* spline = go->AddComponent<engine::BezierSplineComponent>();
