@@ -46,6 +46,8 @@ void Clickable::Start() {
         engine::Log::Error("Clickable '" + gameObject()->path() +
                            "' has no interactionArea: it can never be pressed");
     }
+    // The pointing hand shows over the button.
+    PointerManager::RegisterMouseOverSource(this);
     input_ = Game::input();
     if (InputManager* in = input_.get()) {
         engine::Ref<Clickable> self = this;
@@ -153,7 +155,10 @@ void Clickable::ResetState() {
 
 void Clickable::OnDisable() { ResetState(); }
 
-void Clickable::OnDestroy() { Unsubscribe(); }
+void Clickable::OnDestroy() {
+    PointerManager::UnregisterMouseOverSource(this);
+    Unsubscribe();
+}
 
 void Clickable::Unsubscribe() {
     if (InputManager* in = input_.get()) {

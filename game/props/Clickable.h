@@ -11,6 +11,7 @@
 #include "engine/data/DesignerEvent.h"
 #include "engine/physics/Collider2D.h"
 #include "game/audio/SoundDefinition.h"
+#include "game/input/PointerManager.h"
 #include "game/input/TouchReference.h"
 
 namespace game {
@@ -18,7 +19,7 @@ namespace game {
 class InputManager;
 class Plug;
 
-class Clickable : public engine::Component {
+class Clickable : public engine::Component, public PointerManager::IMouseOverSource {
     ENGINE_CLASS(Clickable, engine::Component)
 public:
     // The area that counts as the button.
@@ -50,8 +51,8 @@ public:
     void SetToggleOn(bool value);
 
     // What the pointer state asks: over the area, and never the grabbing kind of pointer.
-    bool IsMouseOver() const { return isHit; }
-    bool IsGrabPointer() const { return false; }
+    bool IsMouseOver() override { return isHit; }
+    bool IsGrabPointer() override { return false; }
 
     // A screen point (pixels from the bottom-left) is over the area: the main camera's ray
     // through it meets a collider at a point inside interactionArea.

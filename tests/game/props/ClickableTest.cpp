@@ -2,6 +2,7 @@
 // switches and their sounds, input switched off, deactivation, and a button on a plug.
 #include <gmock/gmock.h>
 #include <functional>
+#include "game/input/PointerManager.h"
 #include "game/props/Clickable.h"
 #include "game/props/PlugTestSupport.h"
 
@@ -165,6 +166,20 @@ TEST_F(ClickableTest, AButtonOnAPlugWorksOnlyWhileThePlugSitsInASocket) {
     EXPECT_TRUE(b->isDown);
     Release(middle);
     EXPECT_THAT(TakeJournal(), ElementsAre("press"));
+}
+
+TEST_F(ClickableTest, ThePointerStatePointsOverTheButtonUntilItIsGone) {
+    game::Clickable* b = Button({0, 0});
+    Frame();
+    for (auto [at, pointing] : {std::pair{Vec2{0.2f, 0}, true}, std::pair{Vec2{2, 0}, false}}) {
+        MouseAt(at);
+        Frames(2);
+        EXPECT_EQ(game::PointerManager::IsPointing(Screen(at)), pointing);
+    }
+    MouseAt({0, 0});
+    Frames(2);
+    DestroyImmediate(b->gameObject());
+    EXPECT_FALSE(game::PointerManager::IsPointing(Screen({0, 0}))) << "a destroyed button unregisters";
 }
 
 TEST_F(ClickableTest, AButtonWithoutAreaSaysSoAndIsNeverHit) {
