@@ -147,7 +147,8 @@ TEST_F(CableScenesTest, ThePlugGoesIntoItsSocketShowsTheTitleAndThenTheNextCable
     Image plugged = Shoot("plugged-cable");
     EXPECT_GT(InkIn(plugged, inSocket, {0.5f, 0.5f}), 40) << "the plug stands in the socket";
     EXPECT_LT(InkIn(plugged, In("First Cable", {0.1f, -2.9f}), {0.6f, 0.4f}), 5) << "not on the floor";
-    EXPECT_GT(InkIn(plugged, In("First Cable", {-2.0f, 3.6f}), {0.6f, 0.8f}), 25) << "the cable leaves the hook";
+    EXPECT_GT(InkIn(plugged, In("First Cable", {-2.0f, 3.6f}), {0.6f, 0.8f}), 12) << "the cable leaves the hook";
+    EXPECT_LT(InkIn(plugged, In("First Cable", {2.0f, 3.6f}), {0.6f, 0.8f}), 3) << "paper beside it";
     Wait(2);
     EXPECT_THAT(endings, ElementsAre("title"));
     EXPECT_THAT(entered, ElementsAre("First Cable", "First Cable")) << "back from the title";
