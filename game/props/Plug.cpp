@@ -80,8 +80,10 @@ bool Plug::CanPlugInto(const Plug* other) const {
     if (!go->activeInHierarchy() || go == gameObject()) return false;
     if (other->plugged) return false;
     if (other->type == type || other->direction == direction) return false;
+    // Without a body there is nothing for a joint to hold.
     const engine::Rigidbody2D* otherBody = other->GetComponent<engine::Rigidbody2D>();
-    return !(otherBody && otherBody->isKinematic() && other->hideIfKinematic);
+    if (!otherBody) return false;
+    return !(otherBody->isKinematic() && other->hideIfKinematic);
 }
 
 Plug* Plug::FindClosestSocket() const {

@@ -143,7 +143,7 @@ TEST_F(CableScenesTest, ThePlugGoesIntoItsSocketShowsTheTitleAndThenTheNextCable
     Drag({In("First Cable", {0.1f, -2.9f}), In("First Cable", {0.8f, -0.8f}),
           In("First Cable", {2.8f, -0.8f}), In("First Cable", {2.8f, -2.2f})}, 5, 0.5f);
     Wait(0.2f);
-    EXPECT_EQ(plug->plugged, socket);
+    EXPECT_EQ(plug->plugged.get(), socket);
     Image plugged = Shoot("plugged-cable");
     EXPECT_GT(InkIn(plugged, inSocket, {0.5f, 0.5f}), 40) << "the plug stands in the socket";
     EXPECT_LT(InkIn(plugged, In("First Cable", {0.1f, -2.9f}), {0.6f, 0.4f}), 5) << "not on the floor";
@@ -152,14 +152,14 @@ TEST_F(CableScenesTest, ThePlugGoesIntoItsSocketShowsTheTitleAndThenTheNextCable
     Wait(2);
     EXPECT_THAT(endings, ElementsAre("title"));
     EXPECT_THAT(entered, ElementsAre("First Cable", "First Cable")) << "back from the title";
-    EXPECT_EQ(plug->plugged, socket) << "still in its socket";
+    EXPECT_EQ(plug->plugged.get(), socket) << "still in its socket";
 
     // Out and in again: the plug-in flips the view now, and the story goes on.
     bool wasInverted = game::MainCamera::isInverted();
     Drag({In("First Cable", {2.8f, -2.15f}), In("First Cable", {2.8f, 0.4f}), In("First Cable", {2.0f, 0.4f}),
           In("First Cable", {2.8f, 0.4f}), In("First Cable", {2.8f, -2.2f})}, 4, 0.5f);
     Wait(0.2f);
-    EXPECT_EQ(plug->plugged, socket);
+    EXPECT_EQ(plug->plugged.get(), socket);
     EXPECT_NE(game::MainCamera::isInverted(), wasInverted) << "the view flipped";
     Wait(2);
     EXPECT_THAT(endings, ElementsAre("title", "nextcable"));
@@ -208,7 +208,7 @@ TEST_F(CableScenesTest, AfterTheRowTheKnobAndFivePressesBringTheCableWhosePlugGo
 
     // The knob is pulled out of the wall and dropped.
     Drag({In("Button", {2.6f, 0.6f}), In("Button", {2.6f, -1.2f})}, 4, 0.2f);
-    EXPECT_EQ(knob->plugged, nullptr);
+    EXPECT_EQ(knob->plugged.get(), nullptr);
     EXPECT_TRUE(second->gameObject()->activeInHierarchy()) << "the cable came";
     auto* cablePlug = PropComponent<game::Plug>("Button/Second Cable/Cable Plug");
     ASSERT_NE(cablePlug, nullptr);
@@ -228,7 +228,7 @@ TEST_F(CableScenesTest, AfterTheRowTheKnobAndFivePressesBringTheCableWhosePlugGo
     Vec2 grip = cablePlug->transform()->TransformPoint({0.41f, 0, 0}).xy();
     Drag({grip, grip + Vec2{0.7f, 2.1f}, In("Button", {4.6f, -0.8f}), In("Button", {4.6f, -2.2f})}, 5, 0.5f);
     Wait(0.2f);
-    EXPECT_EQ(cablePlug->plugged, PropComponent<game::Plug>("Button/Floor Socket"));
+    EXPECT_EQ(cablePlug->plugged.get(), PropComponent<game::Plug>("Button/Floor Socket"));
     Wait(2);
     EXPECT_THAT(endings, ElementsAre("nextcable"));
     EXPECT_THAT(entered, ElementsAre("First Cable", "Button", "First Cable"));

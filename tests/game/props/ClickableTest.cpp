@@ -148,7 +148,7 @@ TEST_F(ClickableTest, AButtonOnAPlugWorksOnlyWhileThePlugSitsInASocket) {
     b->interactionArea = area;
     b->onPress.AddListener([this] { journal.push_back("press"); });
     Frame();
-    ASSERT_EQ(b->plug, knob);
+    ASSERT_EQ(b->plug.get(), knob);
 
     Vec2 middle = knob->transform()->position().xy();
     Press(middle);
@@ -159,7 +159,7 @@ TEST_F(ClickableTest, AButtonOnAPlugWorksOnlyWhileThePlugSitsInASocket) {
 
     knob->transform()->SetPosition({0, 0.05f, 0});
     Frames(3);
-    ASSERT_EQ(knob->plugged, socket);
+    ASSERT_EQ(knob->plugged.get(), socket);
     knob->body()->SetBodyType(RigidbodyType2D::Kinematic);  // a click must not pull it out
     middle = knob->transform()->position().xy();
     Press(middle);

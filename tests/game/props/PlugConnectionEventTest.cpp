@@ -37,7 +37,7 @@ TEST_F(PlugConnectionEventTest, ThePairIsConnectedWhenCloseAndConnectedAndReleas
     EXPECT_THAT(TakeJournal(), ElementsAre("connect")) << "close is connected";
     EXPECT_TRUE(pair->connected);
     EXPECT_FALSE(pair->connectedAndReleased);
-    EXPECT_EQ(plug->plugged, nullptr) << "no joint while held";
+    EXPECT_EQ(plug->plugged.get(), nullptr) << "no joint while held";
 
     Lift(0);
     EXPECT_THAT(TakeJournal(), ElementsAre("releaseConnected"));
@@ -54,7 +54,7 @@ TEST_F(PlugConnectionEventTest, ThePairIsConnectedWhenCloseAndConnectedAndReleas
     EXPECT_THAT(TakeJournal(), ElementsAre("disconnect"));
     EXPECT_FALSE(pair->connected);
     Lift(0);
-    EXPECT_EQ(plug->plugged, elsewhere);
+    EXPECT_EQ(plug->plugged.get(), elsewhere);
     EXPECT_THAT(TakeJournal(), ElementsAre("releaseDisconnected"));
     EXPECT_FALSE(pair->connectedAndReleased);
 

@@ -33,7 +33,7 @@ public:
         Listen(plug, "plug");
         Listen(socket, "socket");
         Frames(2);
-        ASSERT_EQ(plug->plugged, socket);
+        ASSERT_EQ(plug->plugged.get(), socket);
         TakeJournal();
         for (auto* s : {plugSound, unplugSound, grabSound, releaseSound}) Played(s);
     }
@@ -69,9 +69,9 @@ public:
 TEST_F(PlugGrabTest, GrabbingAPluggedPlugUnplugsItAndItsSoundFollowsOnceItIsAway) {
     PlugInSocket();
     Take();
-    EXPECT_EQ(plug->plugged, nullptr) << "unplugged by the grab";
-    EXPECT_EQ(socket->plugged, nullptr);
-    EXPECT_EQ(plug->fixJoint, nullptr);
+    EXPECT_EQ(plug->plugged.get(), nullptr) << "unplugged by the grab";
+    EXPECT_EQ(socket->plugged.get(), nullptr);
+    EXPECT_EQ(plug->fixJoint.get(), nullptr);
     EXPECT_TRUE(plug->grabbed);
     EXPECT_TRUE(plug->body()->freezeRotation()) << "held plugs turn only by the turning step";
     EXPECT_TRUE(Played(grabSound));
@@ -114,7 +114,7 @@ TEST_F(PlugGrabTest, TheEventsOfAGrabAndReleaseDependOnWhereThePlugIsLetGo) {
         {"let go again at once: refused, then plugged once 0.1 s have passed",
          [](PlugGrabTest& t) {
              t.Lift(0);
-             EXPECT_EQ(t.plug->plugged, nullptr) << "too soon after the unplug";
+             EXPECT_EQ(t.plug->plugged.get(), nullptr) << "too soon after the unplug";
              t.Frames(10);
          },
          // The socket's physics step plugs the plug in, so it speaks first.
@@ -148,7 +148,7 @@ TEST_F(PlugGrabTest, TheEventsOfAGrabAndReleaseDependOnWhereThePlugIsLetGo) {
 TEST_F(PlugGrabTest, ALockedPlugStaysInWhenGrabbedAndAFreeLockedOnePlugsInWhileHeld) {
     PlugInSocket(/*lockPlugged=*/true);
     Take({0, 1}, 20);
-    EXPECT_EQ(plug->plugged, socket) << "a locked plug stays plugged";
+    EXPECT_EQ(plug->plugged.get(), socket) << "a locked plug stays plugged";
     EXPECT_LT(plug->transform()->position().magnitude(), 0.05f) << "and in its socket";
     Lift(0);
     EXPECT_THAT(TakeJournal(), IsEmpty()) << "it never left, so nothing was unplugged";
@@ -161,7 +161,7 @@ TEST_F(PlugGrabTest, ALockedPlugStaysInWhenGrabbedAndAFreeLockedOnePlugsInWhileH
     Take();
     MoveTo({0, 0}, 20);
     Frames(5);
-    EXPECT_EQ(plug->plugged, socket) << "plugged in while still held";
+    EXPECT_EQ(plug->plugged.get(), socket) << "plugged in while still held";
     EXPECT_FALSE(plug->body()->freezeRotation()) << "its constraints released";
     EXPECT_THAT(TakeJournal(), UnorderedElementsAre("plug:OnPlug", "socket:OnPlug")) << "nobody let go yet";
     Lift(0);

@@ -95,11 +95,11 @@ TEST_F(PlugTest, AFreePlugNearAFreePartnerIsPulledInAndSnapsWhenClose) {
     Listen(socket, "socket");
     Listen(stranger, "stranger");
     Steps(1);
-    ASSERT_EQ(plug->plugged, nullptr) << "0.15 is not close yet";
+    ASSERT_EQ(plug->plugged.get(), nullptr) << "0.15 is not close yet";
     ASSERT_FALSE(plug->isClose);
     Steps(30);
-    ASSERT_EQ(plug->plugged, socket);
-    EXPECT_EQ(socket->plugged, plug) << "partners point to each other";
+    ASSERT_EQ(plug->plugged.get(), socket);
+    EXPECT_EQ(socket->plugged.get(), plug) << "partners point to each other";
     EXPECT_TRUE(plug->fixJoint || socket->fixJoint) << "a joint holds the pair";
     EXPECT_THAT(TakeJournal(), UnorderedElementsAre("plug:OnPlug", "socket:OnPlug", "plug:ReleasePlugged",
                                                     "socket:ReleasePlugged"));
@@ -133,7 +133,7 @@ TEST_F(PlugTest, ConnectedBodiesMeetHalfwayOrOnTheOneThatCannotMove) {
     socket->hideIfKinematic = false;
     Plug* plug = Male("Plug", {4.05f, 0.05f}, 70);
     Steps(2);
-    ASSERT_EQ(plug->plugged, socket);
+    ASSERT_EQ(plug->plugged.get(), socket);
     EXPECT_LT((plug->transform()->position().xy() - Vec2{4, 0}).magnitude(), 1e-4f);
     EXPECT_NEAR(Mathf::DeltaAngle(plug->transform()->rotation(), 90), 0, 0.01f);
     EXPECT_TRUE(socket->body()->isKinematic()) << "the socket stays put";
@@ -142,7 +142,7 @@ TEST_F(PlugTest, ConnectedBodiesMeetHalfwayOrOnTheOneThatCannotMove) {
     Plug* wall = Female("Wall", {8, 0}, 0, RigidbodyType2D::Static);
     Plug* third = Male("Third", {8.05f, 0}, 0);
     Steps(2);
-    ASSERT_EQ(third->plugged, wall);
+    ASSERT_EQ(third->plugged.get(), wall);
     EXPECT_EQ(wall->body()->bodyType(), RigidbodyType2D::Static);
     EXPECT_LT((wall->transform()->position().xy() - Vec2{8, 0}).magnitude(), 1e-6f);
 }
@@ -170,11 +170,11 @@ TEST_F(PlugTest, WrongPlugInsAreErrorsAndOneTooSoonAfterAnUnplugChangesNothing) 
         }
     }
     plug->Unplug(false);
-    EXPECT_EQ(socket->plugged, nullptr);
+    EXPECT_EQ(socket->plugged.get(), nullptr);
     plug->transform()->SetPosition({0, -3, 0});  // away from the magnets
     EXPECT_FALSE(plug->PlugIn(other)) << "refused within minUnplugTime";
-    EXPECT_EQ(plug->plugged, nullptr);
-    EXPECT_EQ(other->plugged, nullptr);
+    EXPECT_EQ(plug->plugged.get(), nullptr);
+    EXPECT_EQ(other->plugged.get(), nullptr);
     runtime.StepFrames(8);  // 0.13 s
     EXPECT_TRUE(plug->PlugIn(other));
 }
@@ -186,7 +186,8 @@ TEST_F(PlugTest, BrokenPlugDataIsNamedAndTheOtherPlugsGoOn) {
     bare->AddComponent<Plug>()->type = PlugType::Female;
     Plug* lonely = MakePlug("Lonely", {5, 5}, PlugType::Male, PlugDirection::Back);
     GameObject* ghost = GameObject::Create("Ghost");
-    ghost->AddComponent<Plug>();
+    Plug* ghostPlug = ghost->AddComponent<Plug>();
+    ghostPlug->type = PlugType::Female;
     Plug* plug = Male("Plug", {0, 2.05f});
     Plug* socket = Female("Socket", {0, 2}, 0, RigidbodyType2D::Static);
     Steps(3);
@@ -194,8 +195,9 @@ TEST_F(PlugTest, BrokenPlugDataIsNamedAndTheOtherPlugsGoOn) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Plug 'Lonely' (Male, Back) has no partner of type Female, Front"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Plug 'Ghost' has no Rigidbody2D"));
     EXPECT_EQ(log.Count(LogLevel::Error), 3) << "each once: " << ::testing::PrintToString(log.Messages(LogLevel::Error));
-    EXPECT_EQ(plug->plugged, socket) << "the good pair still connects";
-    EXPECT_EQ(lonely->plugged, nullptr);
+    EXPECT_EQ(plug->plugged.get(), socket) << "the good pair still connects";
+    EXPECT_FALSE(plug->CanPlugInto(ghostPlug)) << "a plug without a body takes nothing";
+    EXPECT_EQ(lonely->plugged.get(), nullptr);
 }
 
 }  // namespace

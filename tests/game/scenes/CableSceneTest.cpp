@@ -151,8 +151,8 @@ TEST_F(CableSceneTest, AfterTheRowThePluggedKnobShakesEveryFewSecondsAsAHint) {
     script->knob = knob;
     fsm->SetState(button);
     runtime.StepFrame();
-    ASSERT_EQ(knob->plugged, socket);
-    ASSERT_NE(script->knobRenderer, nullptr) << "found among the knob's children";
+    ASSERT_EQ(knob->plugged.get(), socket);
+    ASSERT_NE(script->knobRenderer.get(), nullptr) << "found among the knob's children";
 
     float maxLift = 0;  // how far the drawing ever left its line
     auto shakesWithin = [&](float seconds) {
