@@ -224,6 +224,8 @@ TEST_F(CableScenesTest, AfterTheRowTheKnobAndFivePressesBringTheCableWhosePlugGo
     EXPECT_THAT(endings, IsEmpty()) << "presses go nowhere after the row";
     EXPECT_FALSE(cablePlug->body()->isKinematic()) << "the fifth press let the cable go";
     Wait(1);
+    Image cable = Shoot("button-cable");
+    EXPECT_GT(InkIn(cable, In("Button", {0, 3.6f}), {0.6f, 0.8f}), 12) << "the cable hangs from its hook";
 
     Vec2 grip = cablePlug->transform()->TransformPoint({0.41f, 0, 0}).xy();
     Drag({grip, grip + Vec2{0.7f, 2.1f}, In("Button", {4.6f, -0.8f}), In("Button", {4.6f, -2.2f})}, 5, 0.5f);
