@@ -160,7 +160,7 @@ void ObjectBuilder::ReadFields(Component& c, const Json& fields) {
     for (auto& [key, value] : fields.items()) {
         const FieldInfo* found = nullptr;
         void* self = nullptr;
-        ForEachField(cls, &c, [&](const FieldInfo& f, void* at) {
+        ForEachField(cls, &c, [&, &key = key](const FieldInfo& f, void* at) {
             if (!found && f.name == key) {
                 found = &f;
                 self = at;

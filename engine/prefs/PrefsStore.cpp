@@ -136,7 +136,9 @@ void PrefsStore::DeleteAll() {
 void PrefsStore::Save() {
     if (!unsaved_ || file_.empty()) return;
     nlohmann::json json = nlohmann::json::object();
-    for (auto& [key, value] : values_) std::visit([&](const auto& v) { json[key] = v; }, value);
+    for (auto& [key, value] : values_) {
+        std::visit([&, &key = key](const auto& v) { json[key] = v; }, value);
+    }
     try {
         std::error_code ec;
         fs::create_directories(file_.parent_path(), ec);
