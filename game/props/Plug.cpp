@@ -18,14 +18,20 @@ ENGINE_REGISTER(Plug)
 
 namespace {
 
-float AngleOf(engine::Vec2 v) { return std::atan2(v.y, v.x) * engine::Mathf::Rad2Deg; }
+float AngleOf(engine::Vec2 v) {
+    return std::atan2(v.y, v.x) * engine::Mathf::Rad2Deg;
+}
 
 bool IsDynamic(const engine::Rigidbody2D* body) {
     return body && body->bodyType() == engine::RigidbodyType2D::Dynamic;
 }
 
-const char* TypeName(PlugType t) { return t == PlugType::Male ? "Male" : "Female"; }
-const char* DirectionName(PlugDirection d) { return d == PlugDirection::Front ? "Front" : "Back"; }
+const char* TypeName(PlugType t) {
+    return t == PlugType::Male ? "Male" : "Female";
+}
+const char* DirectionName(PlugDirection d) {
+    return d == PlugDirection::Front ? "Front" : "Back";
+}
 
 }  // namespace
 
@@ -114,9 +120,11 @@ bool Plug::IsCloseTo(const Plug* plug) const {
 
 bool Plug::PlugIn(Plug* other) {
     if (plugged) throw engine::Error(gameObject()->name + " is already plugged");
-    if (other && other->plugged) throw engine::Error(other->gameObject()->name + " is already plugged");
+    if (other && other->plugged)
+        throw engine::Error(other->gameObject()->name + " is already plugged");
     if (!CanPlugInto(other))
-        throw engine::Error("cant plug into: " + (other ? other->gameObject()->name : std::string("none")));
+        throw engine::Error("cant plug into: " +
+                            (other ? other->gameObject()->name : std::string("none")));
     if (engine::Time::time() - lastUnplugTime < minUnplugTime) return false;
 
     plugged = other;

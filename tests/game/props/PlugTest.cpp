@@ -75,9 +75,9 @@ TEST_F(PlugTest, TheMagnetPullsInTwoZonesAndNotBeyondThreeZoneSizes) {
         float dist, strength;
     };
     // Default zones of 0.2: falling from 10000 at contact to 0, rising again, fading out.
-    for (Point p : {Point{0, 10000}, Point{0.05f, 7500}, Point{0.1f, 5000}, Point{0.2f, 0},
-                    Point{0.3f, 5000}, Point{0.4f, 10000}, Point{0.5f, 5000}, Point{0.6f, 0},
-                    Point{0.9f, 0}, Point{5, 0}}) {
+    for (Point p :
+         {Point{0, 10000}, Point{0.05f, 7500}, Point{0.1f, 5000}, Point{0.2f, 0}, Point{0.3f, 5000},
+          Point{0.4f, 10000}, Point{0.5f, 5000}, Point{0.6f, 0}, Point{0.9f, 0}, Point{5, 0}}) {
         SCOPED_TRACE(p.dist);
         EXPECT_NEAR(plug->MagnetStrength(p.dist), p.strength, 0.5f);
     }
@@ -101,8 +101,9 @@ TEST_F(PlugTest, AFreePlugNearAFreePartnerIsPulledInAndSnapsWhenClose) {
     ASSERT_EQ(plug->plugged.get(), socket);
     EXPECT_EQ(socket->plugged.get(), plug) << "partners point to each other";
     EXPECT_TRUE(plug->fixJoint || socket->fixJoint) << "a joint holds the pair";
-    EXPECT_THAT(TakeJournal(), UnorderedElementsAre("plug:OnPlug", "socket:OnPlug", "plug:ReleasePlugged",
-                                                    "socket:ReleasePlugged"));
+    EXPECT_THAT(TakeJournal(),
+                UnorderedElementsAre("plug:OnPlug", "socket:OnPlug", "plug:ReleasePlugged",
+                                     "socket:ReleasePlugged"));
     // Both dynamic: they met halfway and stay together when one is knocked.
     EXPECT_LT((plug->transform()->position() - socket->transform()->position()).magnitude(), 0.01f);
     plug->body()->SetVelocity({0, 3});
@@ -192,9 +193,11 @@ TEST_F(PlugTest, BrokenPlugDataIsNamedAndTheOtherPlugsGoOn) {
     Plug* socket = Female("Socket", {0, 2}, 0, RigidbodyType2D::Static);
     Steps(3);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Plug 'Bare Socket' has no collider"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Plug 'Lonely' (Male, Back) has no partner of type Female, Front"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Plug 'Lonely' (Male, Back) has no partner of type Female, Front"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Plug 'Ghost' has no Rigidbody2D"));
-    EXPECT_EQ(log.Count(LogLevel::Error), 3) << "each once: " << ::testing::PrintToString(log.Messages(LogLevel::Error));
+    EXPECT_EQ(log.Count(LogLevel::Error), 3)
+        << "each once: " << ::testing::PrintToString(log.Messages(LogLevel::Error));
     EXPECT_EQ(plug->plugged.get(), socket) << "the good pair still connects";
     EXPECT_FALSE(plug->CanPlugInto(ghostPlug)) << "a plug without a body takes nothing";
     EXPECT_EQ(lonely->plugged.get(), nullptr);
