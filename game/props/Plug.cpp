@@ -426,6 +426,13 @@ void Plug::OnDisable() {
 }
 
 void Plug::OnDestroy() {
+    // A partner left holding a joint to a body that is gone would hang on the world there.
+    if (Plug* other = plugged.get()) {
+        if (other->plugged.get() == this) {
+            other->RemoveJoint();
+            other->plugged = nullptr;
+        }
+    }
     std::erase_if(plugs, [this](const engine::Ref<Plug>& p) { return !p || p.get() == this; });
 }
 

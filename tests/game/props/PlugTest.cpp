@@ -148,6 +148,20 @@ TEST_F(PlugTest, ConnectedBodiesMeetHalfwayOrOnTheOneThatCannotMove) {
     EXPECT_LT((wall->transform()->position().xy() - Vec2{8, 0}).magnitude(), 1e-6f);
 }
 
+TEST_F(PlugTest, APlugDestroyedWhilePluggedLeavesItsPartnerFree) {
+    Plug* socket = Female("Socket", {0, 0});
+    Plug* plug = Male("Plug", {0.05f, 0});
+    Steps(2);
+    ASSERT_EQ(socket->plugged.get(), plug);
+    Destroy(plug->gameObject());
+    Steps(2);
+    EXPECT_EQ(socket->plugged.get(), nullptr);
+    EXPECT_EQ(socket->fixJoint.get(), nullptr);
+    socket->body()->SetVelocity({0, 2});
+    Steps(10);
+    EXPECT_GT(socket->transform()->position().y, 0.2f) << "nothing holds it any more";
+}
+
 TEST_F(PlugTest, WrongPlugInsAreErrorsAndOneTooSoonAfterAnUnplugChangesNothing) {
     Plug* plug = Male("Plug", {0, 0});
     Plug* socket = Female("Socket", {2, 0}, 0, RigidbodyType2D::Static);
