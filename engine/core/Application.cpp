@@ -23,6 +23,7 @@ bool isQuitting() { return S().quitting; }
 void SetQuitting(bool quitting) { S().quitting = quitting; }
 void Quit() { S().quitRequested = true; }
 bool quitRequested() { return S().quitRequested; }
+void ClearQuitRequest() { S().quitRequested = false; }
 bool isDevelopmentBuild() { return S().development; }
 void SetDevelopmentBuild(bool development) { S().development = development; }
 

@@ -11,6 +11,8 @@ bool isQuitting();
 // Asks the main loop to end after the current frame.
 void Quit();
 bool quitRequested();
+// Takes back a request to quit (tests that quit and go on in the same process).
+void ClearQuitRequest();
 bool isDevelopmentBuild();
 void SetDevelopmentBuild(bool development);  // tests and the runner choose
 // Set by the runtime around its shutdown.

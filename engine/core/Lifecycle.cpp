@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -27,6 +28,8 @@ bool Lifecycle::ShouldBeActive(const GameObject* go) {
 }
 
 void Lifecycle::Refresh(GameObject* go) {
+    // Every way of placing an object in the hierarchy ends here.
+    go->transform()->NoteParent();
     bool want = ShouldBeActive(go);
     if (want == go->activeInHierarchy_) return;
     if (want)

@@ -46,7 +46,13 @@ Runtime::Runtime(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
 Runtime::~Runtime() {
     Shutdown();
     systems_.clear();
+    systemsBySlot_.clear();
     gCurrent = nullptr;
+}
+
+size_t Runtime::NewSystemSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 Runtime& Runtime::current() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 #include "engine/core/Clock.h"
@@ -48,12 +49,12 @@ public:
     // too when it was not called.
     void Shutdown();
 
-    // Systems, looked up by their exact type.
+    // Systems, looked up by their exact type (in constant time: modules look theirs up on
+    // every call).
     template <class S>
     S* GetSystem() const {
-        for (auto& s : systems_)
-            if (s.type == std::type_index(typeid(S))) return static_cast<S*>(s.system.get());
-        return nullptr;
+        size_t slot = SystemSlot<std::remove_cv_t<S>>();
+        return slot < systemsBySlot_.size() ? static_cast<S*>(systemsBySlot_[slot]) : nullptr;
     }
     // With arguments, the system must not exist yet: they would be ignored.
     template <class S, class... A>
@@ -67,6 +68,9 @@ public:
         auto owned = std::make_unique<S>(std::forward<A>(args)...);
         S& ref = *owned;
         systems_.push_back({std::type_index(typeid(S)), std::move(owned)});
+        size_t slot = SystemSlot<S>();
+        if (slot >= systemsBySlot_.size()) systemsBySlot_.resize(slot + 1, nullptr);
+        systemsBySlot_[slot] = &ref;
         return ref;
     }
     void ForEachSystem(const std::function<void(System&)>& fn);
@@ -110,6 +114,15 @@ public:
     } timeState;
 
 private:
+    // Each system type gets a small number, the first time it is looked up, that indexes
+    // systemsBySlot_.
+    static size_t NewSystemSlot();
+    template <class S>
+    static size_t SystemSlot() {
+        static const size_t slot = NewSystemSlot();
+        return slot;
+    }
+
     struct SystemEntry {
         std::type_index type;
         std::unique_ptr<System> system;
@@ -137,7 +150,8 @@ private:
     bool paused_ = false;
     bool shutDown_ = false;
 
-    std::vector<SystemEntry> systems_;
+    std::vector<SystemEntry> systems_;  // in the order they were added: the order of the calls
+    std::vector<System*> systemsBySlot_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* persistent_ = nullptr;
 

@@ -22,15 +22,29 @@ float Normalize(float degrees) {
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    ++changeCount_;
+    Changed();
 }
 void Transform::SetLocalRotation(float degrees) {
     localRotation_ = degrees;
-    ++changeCount_;
+    Changed();
 }
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
-    ++changeCount_;
+    Changed();
+}
+
+void Transform::MarkWorldStale() {
+    if (worldStale_) return;
+    worldStale_ = inverseStale_ = true;
+    for (auto& child : gameObject()->children_) child->transform()->MarkWorldStale();
+}
+
+void Transform::NoteParent() {
+    const GameObject* p = gameObject()->parent_;
+    if (p == knownParent_) return;
+    knownParent_ = p;
+    ++reparentCount_;
+    MarkWorldStale();
 }
 
 Transform* Transform::parent() const {
@@ -39,12 +53,24 @@ Transform* Transform::parent() const {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
-    Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    if (worldStale_) {
+        // The parent's matrix is made first, so a fresh transform has fresh parents: that is
+        // what lets MarkWorldStale stop at the first stale one.
+        Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+        Transform* p = parent();
+        world_ = p ? p->localToWorldMatrix() * local : local;
+        worldStale_ = false;
+    }
+    return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    if (worldStale_ || inverseStale_) {
+        inverse_ = localToWorldMatrix().Inverse();
+        inverseStale_ = false;
+    }
+    return inverse_;
+}
 
 Vec3 Transform::position() const {
     Transform* p = parent();
@@ -138,6 +164,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         go->scene_ = scene;
         scene->roots_.push_back(std::move(owned));
     }
+    NoteParent();
 
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -1,6 +1,8 @@
 // Position, rotation about the depth axis (degrees, counter-clockwise) and scale of a scene
-// object relative to its parent, and the hierarchy itself. World values are derived
-// through the parents on each call, so they are never stale.
+// object relative to its parent, and the hierarchy itself. The world matrix is kept from one
+// read to the next: a change of the local values, of the parent, or of anything above marks
+// it (and everything below) stale, so world values are never stale and cost one multiply
+// per level only after a change.
 #pragma once
 #include <string_view>
 #include "engine/core/Component.h"
@@ -57,12 +59,33 @@ public:
     // Bumped on every change of this transform's local values: lets the physics world tell
     // moves made by code from its own write-backs.
     uint32_t changeCount() const { return changeCount_; }
+    // Bumped whenever any object anywhere changes its parent: lets answers that depend on
+    // what lies above an object (the body a collider belongs to) be kept until then.
+    static uint64_t reparentCount() { return reparentCount_; }
 
 private:
+    friend class Lifecycle;
+    // Marks the world matrix of this transform and of everything below it stale. A stale
+    // transform's subtree is stale already, so the walk stops there.
+    void MarkWorldStale();
+    // The object's parent may have been set directly (objects built from data are attached
+    // that way): if it differs from the one the cache knows, the cache goes.
+    void NoteParent();
+    void Changed() {
+        ++changeCount_;
+        MarkWorldStale();
+    }
+
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
     uint32_t changeCount_ = 0;
+    mutable bool worldStale_ = true;
+    mutable bool inverseStale_ = true;
+    const GameObject* knownParent_ = nullptr;
+    mutable Matrix4 world_;
+    mutable Matrix4 inverse_;
+    static inline uint64_t reparentCount_ = 0;
 };
 
 }  // namespace engine

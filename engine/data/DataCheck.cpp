@@ -19,14 +19,8 @@ void CheckScene(const std::string& path, DataCheckResult& out) {
     ctx.checkOnly = true;
     try {
         Json j = DataPaths::ReadJson(path);
-        if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
-            ctx.Error(path + ": a scene file needs \"objects\": a list of objects");
-        } else {
-            ObjectBuilder builder(ctx);
-            std::vector<std::unique_ptr<GameObject>> roots;
-            for (auto& o : j["objects"]) roots.push_back(builder.Build(o));
-            ctx.RunDeferred();
-        }
+        auto roots = ObjectBuilder::BuildScene(j, ctx);
+        ctx.RunDeferred();
     } catch (const std::exception& e) {
         ctx.Error(e.what());
     }

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include "engine/core/Error.h"
+#include "engine/data/JsonReader.h"
 
 namespace engine::DataPaths {
 namespace fs = std::filesystem;
@@ -96,24 +97,7 @@ std::string ReadText(std::string_view relative) {
 }
 
 nlohmann::json ReadJson(std::string_view relative) {
-    std::string text = ReadText(relative);
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // nlohmann gives a byte offset: turn it into line and column.
-        size_t at = std::min<size_t>(e.byte, text.size());
-        int line = 1, column = 1;
-        for (size_t i = 0; i + 1 < at; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        throw Error(std::string(relative) + ":" + std::to_string(line) + ":" +
-                    std::to_string(column) + ": not valid JSON (" + e.what() + ")");
-    }
+    return ParseJson(ReadText(relative), relative);
 }
 
 std::vector<std::string> List(std::string_view folder, std::string_view extension) {

@@ -29,7 +29,8 @@ bool Exists(std::string_view relative);
 std::filesystem::path ResolveOrThrow(std::string_view relative);
 std::string ReadText(std::string_view relative);
 std::vector<unsigned char> ReadBytes(std::string_view relative);
-// Parses a JSON file; a syntax error names the file, line and column.
+// Parses a JSON file; a syntax error, a number out of range or nesting beyond the data
+// limits names the file, line and column.
 nlohmann::json ReadJson(std::string_view relative);
 // Every file below a folder of the roots (relative paths, sorted, without duplicates).
 std::vector<std::string> List(std::string_view folder, std::string_view extension);

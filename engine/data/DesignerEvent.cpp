@@ -1,3 +1,4 @@
+#include "engine/data/JsonExcerpt.h"
 #include "engine/data/DesignerEvent.h"
 
 #include "engine/data/Asset.h"
@@ -58,12 +59,14 @@ bool ReadPlainArg(const Json& a, ArgKind kind, MethodArg& out) {
             if (!a.is_boolean()) return false;
             out = a.get<bool>();
             return true;
-        case ArgKind::Int:
-            if (!a.is_number_integer()) return false;
-            out = a.get<int>();
+        case ArgKind::Int: {
+            int n = 0;
+            if (!detail::AsInt(a, n)) return false;
+            out = n;
             return true;
+        }
         case ArgKind::Float:
-            if (!a.is_number()) return false;
+            if (!detail::IsFloat(a)) return false;
             out = a.get<float>();
             return true;
         case ArgKind::String:
@@ -111,7 +114,7 @@ void ReadBoundCalls(std::vector<BoundCall>& calls, const Json& j, LoadContext& c
             if (call->dynamic) return;
             if (m->arg == ArgKind::None) {
                 if (!arg.is_null())
-                    lc.Error(where + ": method '" + method + "' takes no argument, got " + arg.dump());
+                    lc.Error(where + ": method '" + method + "' takes no argument, got " + JsonExcerpt(arg));
                 return;
             }
             if (m->arg == ArgKind::Object) {
@@ -129,12 +132,12 @@ void ReadBoundCalls(std::vector<BoundCall>& calls, const Json& j, LoadContext& c
                     }
                     return;
                 }
-                lc.Error(where + ": method '" + method + "' takes a reference, got " + arg.dump());
+                lc.Error(where + ": method '" + method + "' takes a reference, got " + JsonExcerpt(arg));
                 return;
             }
             if (!ReadPlainArg(arg, m->arg, call->arg))
                 lc.Error(where + ": method '" + method + "' takes " + ArgKindName(m->arg) +
-                         ", got " + arg.dump());
+                         ", got " + JsonExcerpt(arg));
         };
 
         if (c.contains("asset")) {

@@ -8,7 +8,7 @@ namespace detail {
 bool ReadNumbers(const Json& j, size_t min, size_t max, float* out) {
     if (!j.is_array() || j.size() < min || j.size() > max) return false;
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
+        if (!IsFloat(j[i])) return false;
         out[i] = j[i].get<float>();
     }
     return true;

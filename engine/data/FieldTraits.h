@@ -2,7 +2,9 @@
 // and written back. Specialise FieldTraits<T> beside a new field type to make it usable
 // in Reflect blocks.
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -18,6 +20,28 @@
 #include "engine/data/Reflect.h"
 
 namespace engine {
+
+namespace detail {
+// A whole number an int holds (JSON integers may be far larger); false for anything else.
+inline bool AsInt(const Json& j, int& out) {
+    long long v = 0;
+    if (j.is_number_unsigned()) {
+        if (j.get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX)) return false;
+        v = static_cast<long long>(j.get<unsigned long long>());
+    } else if (j.is_number_integer()) {
+        v = j.get<long long>();
+    } else {
+        return false;
+    }
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+// A number a float holds (converting a larger one is undefined, and gives infinity here).
+inline bool IsFloat(const Json& j) {
+    return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+}
+}  // namespace detail
 
 // Plain values: read, copied by assignment.
 template <class T>
@@ -41,10 +65,11 @@ template <>
 struct FieldTraits<int> : ValueTraits<int> {
     static std::string Name() { return "a whole number"; }
     static void Read(int& v, const Json& j, LoadContext& ctx) {
-        if (j.is_number_integer())
-            v = j.get<int>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))
-            v = static_cast<int>(j.get<double>());
+        // Whole numbers only, and only those an int holds (a cast of others is undefined).
+        double d = j.is_number_float() ? j.get<double>() : 0.5;
+        if (detail::AsInt(j, v)) return;
+        if (d >= INT32_MIN && d <= INT32_MAX && d == std::floor(d))
+            v = static_cast<int>(d);
         else
             ctx.Fail(Name(), j);
     }
@@ -55,10 +80,10 @@ template <>
 struct FieldTraits<float> : ValueTraits<float> {
     static std::string Name() { return "a number"; }
     static void Read(float& v, const Json& j, LoadContext& ctx) {
-        if (j.is_number())
+        if (detail::IsFloat(j))
             v = j.get<float>();
         else
-            ctx.Fail(Name(), j);
+            ctx.Fail(j.is_number() ? "a number within the range of a float (3.4e38)" : Name(), j);
     }
     static Json Write(const float& v) { return v; }
 };
@@ -88,7 +113,8 @@ struct FieldTraits<std::string> : ValueTraits<std::string> {
 };
 
 namespace detail {
-// Reads [a, b, ...] with between min and max numbers into out; false when it isn't that.
+// Reads [a, b, ...] with between min and max numbers (each within float range) into out;
+// false when it isn't that.
 bool ReadNumbers(const Json& j, size_t min, size_t max, float* out);
 }  // namespace detail
 
@@ -179,17 +205,29 @@ struct FieldTraits<E> : ValueTraits<E> {
         }
     }
     static void Read(E& v, const Json& j, LoadContext& ctx) {
-        if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
-            return;
-        }
         if constexpr (kNamed) {
+            // A number must be one of the named values: code switches over them.
+            int n = 0;
+            if (detail::AsInt(j, n)) {
+                for (auto& [value, name] : EnumNames<E>::values())
+                    if (static_cast<int>(value) == n) {
+                        v = value;
+                        return;
+                    }
+            }
             if (j.is_string()) {
                 for (auto& [value, name] : EnumNames<E>::values())
                     if (j.get<std::string>() == name) {
                         v = value;
                         return;
                     }
+            }
+        }
+        if constexpr (!kNamed) {
+            int n = 0;
+            if (detail::AsInt(j, n)) {
+                v = static_cast<E>(n);
+                return;
             }
         }
         ctx.Fail(Name(), j);

@@ -3,6 +3,8 @@
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/DataLimits.h"
+#include "engine/data/JsonExcerpt.h"
 
 namespace engine {
 
@@ -19,9 +21,18 @@ std::string LoadContext::Where() const {
 }
 
 void LoadContext::Fail(const std::string& expected, const Json& got) {
-    std::string shown = got.dump();
-    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-    errors_.push_back(Where() + ": expected " + expected + ", got " + shown);
+    errors_.push_back(Where() + ": expected " + expected + ", got " + JsonExcerpt(got));
+}
+
+bool LoadContext::CountObject() {
+    LoadBudget& b = *budget_;
+    if (b.exhausted) return false;
+    if (++b.objects <= DataLimits::kMaxObjectsPerLoad) return true;
+    b.exhausted = true;
+    errors_.push_back(Where() + ": the load would build more than " +
+                      std::to_string(DataLimits::kMaxObjectsPerLoad) +
+                      " objects (templates fanned out into templates?)");
+    return false;
 }
 
 void LoadContext::Error(const std::string& message) { errors_.push_back(message); }
@@ -46,7 +57,7 @@ Object* LoadContext::Lookup(long long id) const {
 Object* LoadContext::ResolveRef(const Json& value, const std::string& where) {
     const Json& ref = value["ref"];
     if (!ref.is_number_integer()) {
-        errors_.push_back(where + ": \"ref\" must be a whole-number id, got " + ref.dump());
+        errors_.push_back(where + ": \"ref\" must be a whole-number id, got " + JsonExcerpt(ref));
         return nullptr;
     }
     Object* o = Lookup(ref.get<long long>());

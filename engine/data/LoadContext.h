@@ -2,6 +2,7 @@
 // component and field), the local ids of the file, and the references to resolve once
 // every object of the file exists.
 #pragma once
+#include "engine/data/JsonExcerpt.h"
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,9 +15,20 @@ class Object;
 class GameObject;
 using Json = nlohmann::json;
 
+// What one load shares between the file and every template file it builds: the chain of
+// templates being built (to name a cycle) and the count of objects built so far.
+struct LoadBudget {
+    std::vector<std::string> templateChain;
+    size_t objects = 0;
+    bool exhausted = false;  // the object limit was reached: building stops
+    bool tooDeep = false;    // the nesting limit was reported (once per load)
+};
+
 class LoadContext {
 public:
     explicit LoadContext(std::string file) : file_(std::move(file)) {}
+    LoadContext(const LoadContext&) = delete;
+    LoadContext& operator=(const LoadContext&) = delete;
 
     const std::string& file() const { return file_; }
 
@@ -51,13 +63,23 @@ public:
     // True while validating only (tools/check): nothing is run.
     bool checkOnly = false;
 
+    // A template file built for this one shares its budget.
+    LoadBudget& budget() { return *budget_; }
+    void ShareBudgetOf(LoadContext& outer) { budget_ = outer.budget_; }
+    // Counts one more object; false (with one error naming the limit) when the load has
+    // reached DataLimits::kMaxObjectsPerLoad.
+    bool CountObject();
+
 private:
     std::string file_;
     std::vector<std::string> fields_;
     std::vector<std::string> errors_;
     std::unordered_map<long long, Object*> ids_;
     std::vector<std::function<void(LoadContext&)>> deferred_;
+    LoadBudget ownBudget_;
+    LoadBudget* budget_ = &ownBudget_;
 };
+
 
 // The map from originals to copies while a live object is instantiated.
 class CopyContext {

@@ -1,5 +1,7 @@
+#include "engine/data/JsonExcerpt.h"
 #include "engine/data/ObjectBuilder.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/Error.h"
@@ -7,12 +9,26 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Asset.h"
+#include "engine/data/DataLimits.h"
 #include "engine/data/FieldTraits.h"
 #include "engine/data/ProjectSettings.h"
 
 namespace engine {
 namespace {
-constexpr int kMaxTemplateDepth = 16;
+using DataLimits::kMaxObjectDepth;
+using DataLimits::kMaxTemplateDepth;
+
+std::string ChildPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+// The name errors give an object before it is built: its own, else what it will be called.
+std::string DeclaredName(const Json& j) {
+    if (j.contains("name") && j["name"].is_string()) return j["name"].get<std::string>();
+    if (j.contains("template") && j["template"].is_string())
+        return "(instance of " + JsonExcerpt(j["template"]) + ")";
+    return "GameObject";
+}
 
 const std::set<std::string>& ObjectKeys() {
     static const std::set<std::string> keys{"id", "name", "active", "layer", "position", "rotation",
@@ -27,8 +43,24 @@ std::unique_ptr<GameObject> ObjectBuilder::Build(const Json& j) {
         ctx_.Fail("an object", j);
         return std::make_unique<GameObject>();
     }
-    for (auto& [key, value] : j.items())
-        if (!ObjectKeys().count(key)) ctx_.Error(ctx_.Where() + ": unknown key \"" + key + "\" in an object");
+    std::string parentPath = ctx_.objectPath;
+    ctx_.objectPath = ChildPath(parentPath, DeclaredName(j));
+    bool refused = false;
+    if (objectDepth_ >= kMaxObjectDepth) {
+        if (!ctx_.budget().tooDeep)
+            ctx_.Error(ctx_.Where() + ": objects nest deeper than " +
+                       std::to_string(kMaxObjectDepth) + " levels (templates included)");
+        ctx_.budget().tooDeep = true;
+        refused = true;
+    } else if (!ctx_.CountObject()) {
+        refused = true;
+    } else {
+        for (auto& [key, value] : j.items())
+            if (!ObjectKeys().count(key))
+                ctx_.Error(ctx_.Where() + ": unknown key " + JsonExcerpt(key) + " in an object");
+    }
+    ctx_.objectPath = parentPath;
+    if (refused) return std::make_unique<GameObject>();
     return j.contains("template") ? BuildInstance(j) : BuildPlain(j);
 }
 
@@ -47,44 +79,52 @@ void ObjectBuilder::ReadPlacement(GameObject& go, const Json& j) {
     }
     if (j.contains("layer")) {
         const Json& l = j["layer"];
-        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-            go.layer = l.get<int>();
+        int n = -1;
+        if (detail::AsInt(l, n) && n >= 0 && n < 32) {
+            go.layer = n;
         } else if (l.is_string()) {
-            int n = ProjectSettings::Get().LayerFromName(l.get<std::string>());
-            if (n < 0)
+            int named = ProjectSettings::Get().LayerFromName(l.get<std::string>());
+            if (named < 0)
                 ctx_.Error(ctx_.Where() + ": layer \"" + l.get<std::string>() +
                            "\" is not listed in project.json");
             else
-                go.layer = n;
+                go.layer = named;
         } else {
             ctx_.Fail("\"layer\": a layer name or a number 0..31", l);
         }
     }
+    // The transform's designer values, with the ranges the rest of the engine relies on.
+    static const FieldRange kPosition = FieldRange::Within(kMaxCoordinate);
+    static const FieldRange kRotation = FieldRange::Within(kMaxAngle);
+    static const FieldRange kScale = FieldRange::Within(kMaxScale);
     Transform* t = go.transform();
     if (j.contains("position")) {
         ctx_.PushField("position");
         Vec3 p;
-        FieldTraits<Vec3>::Read(p, j["position"], ctx_);
-        t->SetLocalPosition(p);
+        if (detail::CheckFieldRange(kPosition, j["position"], ctx_)) {
+            FieldTraits<Vec3>::Read(p, j["position"], ctx_);
+            t->SetLocalPosition(p);
+        }
         ctx_.PopField();
     }
     if (j.contains("rotation")) {
         ctx_.PushField("rotation");
         float r = 0;
-        FieldTraits<float>::Read(r, j["rotation"], ctx_);
-        t->SetLocalRotation(r);
+        if (detail::CheckFieldRange(kRotation, j["rotation"], ctx_)) {
+            FieldTraits<float>::Read(r, j["rotation"], ctx_);
+            t->SetLocalRotation(r);
+        }
         ctx_.PopField();
     }
     if (j.contains("scale")) {
         ctx_.PushField("scale");
-        Vec3 s{1, 1, 1};
-        if (j["scale"].is_array() && j["scale"].size() == 2) s.z = 1;
         float n[3] = {1, 1, 1};
-        if (detail::ReadNumbers(j["scale"], 2, 3, n))
-            s = {n[0], n[1], n[2]};
-        else
-            ctx_.Fail("[x, y] or [x, y, z]", j["scale"]);
-        t->SetLocalScale(s);
+        if (detail::CheckFieldRange(kScale, j["scale"], ctx_)) {
+            if (detail::ReadNumbers(j["scale"], 2, 3, n))
+                t->SetLocalScale({n[0], n[1], n[2]});
+            else
+                ctx_.Fail("[x, y] or [x, y, z]", j["scale"]);
+        }
         ctx_.PopField();
     }
     if (j.contains("id")) {
@@ -158,10 +198,11 @@ void ObjectBuilder::ReadFields(Component& c, const Json& fields) {
     }
     const ClassInfo& cls = c.classInfo();
     for (auto& [key, value] : fields.items()) {
+        const std::string& fieldKey = key;
         const FieldInfo* found = nullptr;
         void* self = nullptr;
         ForEachField(cls, &c, [&](const FieldInfo& f, void* at) {
-            if (!found && f.name == key) {
+            if (!found && f.name == fieldKey) {
                 found = &f;
                 self = at;
             }
@@ -181,38 +222,59 @@ void ObjectBuilder::ReadChildren(GameObject& go, const Json& list) {
         ctx_.Fail("\"children\": a list", list);
         return;
     }
+    ++objectDepth_;
     for (auto& cj : list) {
+        if (ctx_.budget().exhausted) break;
         auto child = Build(cj);
         child->parent_ = &go;
         go.children_.push_back(std::move(child));
     }
+    --objectDepth_;
 }
 
 std::unique_ptr<GameObject> ObjectBuilder::BuildTemplate(std::string_view path, LoadContext& outer,
-                                                         int depth) {
-    if (depth > kMaxTemplateDepth) {
-        outer.Error(outer.Where() + ": templates nest deeper than " + std::to_string(kMaxTemplateDepth) +
-                    " (a template that contains itself?)");
+                                                         int templateDepth, int objectDepth) {
+    LoadBudget& budget = outer.budget();
+    if (budget.exhausted) return std::make_unique<GameObject>();
+    auto& chain = budget.templateChain;
+    if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
+        std::string cycle;
+        for (auto it = std::find(chain.begin(), chain.end(), path); it != chain.end(); ++it)
+            cycle += *it + " -> ";
+        outer.Error(outer.Where() + ": templates contain themselves: " + cycle + std::string(path));
+        return std::make_unique<GameObject>();
+    }
+    if (templateDepth > kMaxTemplateDepth) {
+        outer.Error(outer.Where() + ": templates nest deeper than " +
+                    std::to_string(kMaxTemplateDepth) + " levels");
         return std::make_unique<GameObject>();
     }
     const Json* file = nullptr;
     try {
         file = &AssetCache::current().TemplateJson(path);
     } catch (const std::exception& e) {
-        outer.Error(outer.Where() + ": " + e.what());
+        outer.Error(outer.Where() + ": template " + JsonExcerpt(std::string(path)) + ": " + e.what());
         return std::make_unique<GameObject>();
     }
     LoadContext inner{std::string(path)};
     inner.checkOnly = outer.checkOnly;
+    inner.ShareBudgetOf(outer);
+    chain.emplace_back(path);
     std::unique_ptr<GameObject> root;
     if (!file->is_object() || !file->contains("root")) {
         inner.Error(std::string(path) + ": a template file needs \"root\": the template's object");
         root = std::make_unique<GameObject>();
     } else {
+        for (auto& [key, value] : file->items())
+            if (key != "root")
+                inner.Error(std::string(path) + ": unknown key " + JsonExcerpt(key) +
+                            " in a template file (it holds \"root\")");
         ObjectBuilder b(inner);
-        b.depth_ = depth;
+        b.templateDepth_ = templateDepth;
+        b.objectDepth_ = objectDepth;
         root = b.Build((*file)["root"]);
     }
+    chain.pop_back();
     inner.RunDeferred();
     for (auto& e : inner.errors()) outer.Error(e);
     return root;
@@ -223,8 +285,12 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildInstance(const Json& j) {
         ctx_.Fail("\"template\": the path of a template file", j["template"]);
         return std::make_unique<GameObject>();
     }
-    auto root = BuildTemplate(j["template"].get<std::string>(), ctx_, depth_ + 1);
     std::string parentPath = ctx_.objectPath;
+    ctx_.objectPath = ChildPath(parentPath, DeclaredName(j));
+    auto root = BuildTemplate(j["template"].get<std::string>(), ctx_, templateDepth_ + 1,
+                              objectDepth_);
+    ctx_.objectPath = parentPath;
+    if (ctx_.budget().exhausted) return root;
     if (j.contains("name") && j["name"].is_string()) root->name = j["name"].get<std::string>();
     ctx_.objectPath = parentPath.empty() ? root->name : parentPath + "/" + root->name;
     ReadPlacement(*root, j);
@@ -282,6 +348,25 @@ void ObjectBuilder::ApplyOverride(GameObject& root, const Json& o) {
         }
     }
     ctx_.objectPath = saved;
+}
+
+std::vector<std::unique_ptr<GameObject>> ObjectBuilder::BuildScene(const Json& file,
+                                                                   LoadContext& ctx) {
+    std::vector<std::unique_ptr<GameObject>> roots;
+    if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array()) {
+        ctx.Error(ctx.file() + ": a scene file needs \"objects\": a list of objects");
+        return roots;
+    }
+    for (auto& [key, value] : file.items())
+        if (key != "objects")
+            ctx.Error(ctx.file() + ": unknown key " + JsonExcerpt(key) +
+                      " in a scene file (it holds \"objects\")");
+    ObjectBuilder builder(ctx);
+    for (auto& o : file["objects"]) {
+        if (ctx.budget().exhausted) break;
+        roots.push_back(builder.Build(o));
+    }
+    return roots;
 }
 
 GameObject* ObjectBuilder::Attach(std::unique_ptr<GameObject> root, Scene* scene, Transform* parent) {

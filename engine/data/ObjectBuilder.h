@@ -6,6 +6,9 @@
 //                "overrides": [{"path": "Child/Name", "class": "X", "active", "fields": {...}}],
 //                "components": [...], "children": [...]}
 // Built objects are detached and inert: no lifecycle runs until they are attached.
+// The limits of engine/data/DataLimits.h hold: objects nest at most kMaxObjectDepth deep
+// (through templates too), templates kMaxTemplateDepth deep and never in a cycle, and one
+// load builds at most kMaxObjectsPerLoad objects.
 #pragma once
 #include <memory>
 #include <vector>
@@ -22,9 +25,13 @@ public:
     // result may then be partial and must not be used.
     std::unique_ptr<GameObject> Build(const Json& object);
 
-    // Builds the root of a template file in a context of its own (its ids are its own).
+    // Builds the root of a template file in a context of its own (its ids are its own);
+    // `templateDepth` and `objectDepth` say how deep the instance sits.
     static std::unique_ptr<GameObject> BuildTemplate(std::string_view path, LoadContext& outer,
-                                                     int depth = 0);
+                                                     int templateDepth = 0, int objectDepth = 0);
+
+    // Builds the root objects of a scene file ({"objects": [...]}).
+    static std::vector<std::unique_ptr<GameObject>> BuildScene(const Json& file, LoadContext& ctx);
 
     // Attaches a built root (to a scene, or under a parent) and activates it when its new
     // place is active.
@@ -41,7 +48,8 @@ private:
     void ApplyOverride(GameObject& root, const Json& o);
 
     LoadContext& ctx_;
-    int depth_ = 0;
+    int templateDepth_ = 0;
+    int objectDepth_ = 0;  // parents above the object being built
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
+#include "engine/data/JsonExcerpt.h"
 #include "engine/data/ProjectSettings.h"
 
 #include <memory>
 #include "engine/core/Error.h"
 #include "engine/data/DataPaths.h"
+#include "engine/data/LoadContext.h"
 
 namespace engine {
 namespace {
@@ -60,6 +62,22 @@ int ProjectSettings::SortingLayerIndex(std::string_view name) const {
     for (size_t i = 0; i < sortingLayers.size(); ++i)
         if (sortingLayers[i] == name) return static_cast<int>(i);
     return -1;
+}
+
+FieldRange KnownSortingLayer() {
+    return FieldRange::Checked([](const nlohmann::json& v) -> std::string {
+        if (!v.is_string()) return "";  // the type check reports it
+        try {
+            const ProjectSettings& s = ProjectSettings::Get();
+            if (s.SortingLayerIndex(v.get_ref<const std::string&>()) >= 0) return "";
+            std::string listed;
+            for (auto& name : s.sortingLayers) listed += (listed.empty() ? "" : ", ") + name;
+            return "sorting layer " + JsonExcerpt(v) + " is not listed in project.json (" +
+                   listed + ")";
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    });
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // sorting layers, and the sections other modules read (physics, audio mixer groups).
 #pragma once
 #include <nlohmann/json.hpp>
+#include "engine/data/FieldRange.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,5 +27,8 @@ struct ProjectSettings {
     int LayerFromName(std::string_view name) const;
     int SortingLayerIndex(std::string_view name) const;
 };
+
+// For sortingLayerName fields: the name must be one of the project's sorting layers.
+FieldRange KnownSortingLayer();
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 //   };
 //   ENGINE_REGISTER(Follow)                        // in Follow.cpp
 //   void Follow::Reflect(engine::Reflector<Follow>& r) { r.Field("target", &Follow::target); }
+// A field may name the values data may give it: r.Field("gap", &Follow::gap, FieldRange::AtLeast(0)).
 #pragma once
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <type_traits>
 #include <variant>
 #include <vector>
+#include "engine/data/FieldRange.h"
 
 namespace engine {
 
@@ -40,6 +42,7 @@ struct FieldInfo {
     std::function<void(void* self, const Json& value, LoadContext& ctx)> read;
     std::function<void(const void* src, void* dst, CopyContext& ctx)> copy;
     std::function<Json(const void* self)> write;
+    FieldRange range;  // what data may set beyond the type (any value of it by default)
 };
 
 struct MethodInfo {
@@ -225,6 +228,17 @@ public:
             return FieldTraits<F>::Write(static_cast<const T*>(self)->*member);
         };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A designer-set field whose data must lie in `range` (see FieldRange.h).
+    template <class C, class F>
+    Reflector& Field(const char* name, F C::*member, FieldRange range) {
+        Field(name, member);
+        FieldInfo& f = info_.fields.back();
+        f.read = [read = std::move(f.read), range](void* self, const Json& v, LoadContext& ctx) {
+            if (detail::CheckFieldRange(range, v, ctx)) read(self, v, ctx);
+        };
+        f.range = std::move(range);
         return *this;
     }
 

@@ -35,13 +35,7 @@ Scene& SceneManager::LoadSceneFromJson(std::string name, const nlohmann::json& j
     std::string file = ScenePath(name);
     // Everything is built and checked before anything runs: a broken file loads nothing.
     LoadContext ctx(file);
-    std::vector<std::unique_ptr<GameObject>> roots;
-    if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
-        ctx.Error(file + ": a scene file needs \"objects\": a list of objects");
-    } else {
-        ObjectBuilder builder(ctx);
-        for (auto& o : json["objects"]) roots.push_back(builder.Build(o));
-    }
+    std::vector<std::unique_ptr<GameObject>> roots = ObjectBuilder::BuildScene(json, ctx);
     ctx.RunDeferred();
     ctx.ThrowIfFailed();
 

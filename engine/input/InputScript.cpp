@@ -1,11 +1,16 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <map>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include "engine/core/Error.h"
+#include "engine/core/Utf8.h"
+#include "engine/data/JsonExcerpt.h"
 #include "engine/input/InputSystem.h"
 
 namespace engine {
@@ -42,6 +47,9 @@ std::vector<TimedInputEvent> InputScript::Parse(const std::string& text, const s
     std::istringstream in(text);
     std::string line;
     int number = 0;
+    // Where each finger and the mouse were last: a lift or a press without "at" happens there.
+    std::map<int, Vec2> fingerAt;
+    Vec2 mouseAt{0, 0};
     while (std::getline(in, line)) {
         ++number;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
@@ -51,8 +59,9 @@ std::vector<TimedInputEvent> InputScript::Parse(const std::string& text, const s
         Json j;
         try {
             j = Json::parse(line);
-        } catch (const Json::parse_error&) {
-            fail("not a JSON object");
+        } catch (const Json::exception& error) {
+            // Every fault of the parser, a number beyond double range (1e400) among them.
+            fail("not a JSON object (" + Utf8::Excerpt(error.what(), 160) + ")");
         }
         if (!j.is_object()) fail("not a JSON object");
         TimedInputEvent e;
@@ -63,25 +72,46 @@ std::vector<TimedInputEvent> InputScript::Parse(const std::string& text, const s
         std::string name = j["event"].get<std::string>();
         auto it = std::find_if(std::begin(kTypes), std::end(kTypes),
                                [&](const TypeName& n) { return name == n.name; });
-        if (it == std::end(kTypes)) fail("unknown event \"" + name + "\"");
+        if (it == std::end(kTypes)) fail("unknown event \"" + Utf8::Excerpt(name) + "\"");
         e.event.type = it->type;
         if (j.contains("id")) {
-            if (!j["id"].is_number_integer() || j["id"].get<int>() < 0)
-                fail("\"id\" must be a finger or button number, 0 or more");
-            e.event.id = j["id"].get<int>();
+            const Json& id = j["id"];
+            bool fits = id.is_number_unsigned()
+                            ? id.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                            : id.is_number_integer() && id.get<std::int64_t>() >= 0 &&
+                                  id.get<std::int64_t>() <= std::numeric_limits<int>::max();
+            if (!fits) fail("\"id\" must be a finger or button number, 0 or more");
+            e.event.id = id.get<int>();
         }
         if (j.contains("at")) {
             const Json& at = j["at"];
             if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number())
-                fail("\"at\" must be [x, y] in screen pixels");
-            e.event.position = {at[0].get<float>(), at[1].get<float>()};
+                fail("\"at\" must be [x, y] in screen pixels, got " + JsonExcerpt(at));
+            // Checked as read: a double beyond float range has no float to become.
+            double x = at[0].get<double>(), y = at[1].get<double>();
+            if (!IsUsableInputPosition(x, y))
+                fail("\"at\" " + JsonExcerpt(at) + " lies beyond any screen (each of x and y " +
+                     "must be within " + std::to_string(static_cast<int>(kMaxInputCoordinate)) +
+                     " pixels of 0)");
+            e.event.position = {static_cast<float>(x), static_cast<float>(y)};
         } else if (NeedsPosition(e.event.type)) {
             fail(std::string("a ") + name + " needs \"at\": [x, y]");
+        } else if (e.event.type == Type::TouchUp || e.event.type == Type::TouchCancel) {
+            if (auto f = fingerAt.find(e.event.id); f != fingerAt.end()) e.event.position = f->second;
+        } else if (e.event.type == Type::MouseDown || e.event.type == Type::MouseUp) {
+            e.event.position = mouseAt;
         }
+        bool touch = e.event.type == Type::TouchDown || e.event.type == Type::TouchMove ||
+                     e.event.type == Type::TouchUp || e.event.type == Type::TouchCancel;
+        if (touch) fingerAt[e.event.id] = e.event.position;
+        if (e.event.type == Type::MouseMove || e.event.type == Type::MouseDown ||
+            e.event.type == Type::MouseUp)
+            mouseAt = e.event.position;
         if (e.event.type == Type::KeyDown || e.event.type == Type::KeyUp) {
             if (!j.contains("key") || !j["key"].is_string()) fail("a key event needs \"key\": its name");
             e.event.key = KeyFromName(j["key"].get<std::string>());
-            if (e.event.key == Key::None) fail("unknown key \"" + j["key"].get<std::string>() + "\"");
+            if (e.event.key == Key::None)
+                fail("unknown key \"" + Utf8::Excerpt(j["key"].get<std::string>()) + "\"");
         }
         if (!out.empty() && e.time < out.back().time) fail("times must not go backwards");
         out.push_back(e);
@@ -103,7 +133,9 @@ std::string InputScript::Line(const TimedInputEvent& e) {
     j["event"] = NameOf(e.event.type);
     if (e.event.type != Type::MouseMove && e.event.type != Type::KeyDown && e.event.type != Type::KeyUp)
         j["id"] = e.event.id;
-    if (NeedsPosition(e.event.type) || e.event.type == Type::TouchUp)
+    // A lift whose source lost the place is written without one (it ends where it was).
+    if (NeedsPosition(e.event.type) ||
+        (e.event.type == Type::TouchUp && IsUsableInputPosition(e.event.position)))
         j["at"] = {e.event.position.x, e.event.position.y};
     if (e.event.type == Type::KeyDown || e.event.type == Type::KeyUp)
         j["key"] = std::string(KeyName(e.event.key));

@@ -95,7 +95,9 @@ bool InputState::ApplyTouch(const InputEvent& e) {
             if (!t || HasEnded(*t)) return true;
             // One phase per frame: a touch that began now lifts in the next frame.
             if (t->phase == TouchPhase::Began) return false;
-            if (e.type == T::TouchUp) MoveTouch(*t, e.position);
+            // A lift from a source that lost the place ends where the touch last was.
+            if (e.type == T::TouchUp && IsUsableInputPosition(e.position))
+                MoveTouch(*t, e.position);
             t->phase = e.type == T::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
             if (t->fingerId == primaryFinger_) {
                 bool wasHeld = leftHeld();

@@ -1,5 +1,8 @@
 #include "engine/input/InputSystem.h"
 
+#include <cstdio>
+#include <string>
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/sdl/SdlEventSource.h"
 
@@ -19,6 +22,20 @@ InputSystem* InputSystem::find() {
 }
 
 void InputSystem::Push(const InputEvent& event) {
+    // Every source comes in here, so a position no screen has never reaches the frame (or the
+    // touch body physics makes of it). A lift with such a position still ends its touch,
+    // where the touch last was; downs and moves are dropped.
+    if (event.HasPosition() && !IsUsableInputPosition(event.position)) {
+        if (!warnedBadPosition_) {
+            char at[64];
+            std::snprintf(at, sizeof at, "%g, %g", event.position.x, event.position.y);
+            Log::Warning(std::string("input: a position no screen has (") + at +
+                         " pixels): downs and moves there are dropped, lifts end where the "
+                         "touch was; further ones without a warning");
+        }
+        warnedBadPosition_ = true;
+        if (event.type != InputEvent::Type::TouchUp) return;
+    }
     arrived_.push_back(event);
 }
 

@@ -23,7 +23,9 @@ public:
     // Null when there is no runtime or no input system yet.
     static InputSystem* find();
 
-    // Queues an event for the next frame.
+    // Queues an event for the next frame. A down or move whose position is not finite or lies
+    // beyond kMaxInputCoordinate is dropped (the first with a warning); such a lift ends its
+    // touch where the touch last was.
     void Push(const InputEvent& event);
 
     // The SDL source (engine/input/sdl/). UseSdl, after SDL's video is up, switches off
@@ -60,6 +62,7 @@ private:
     // Desktop defaults; the SDL source asks the platform.
     bool mousePresent_ = true;
     bool touchSupported_ = false;
+    bool warnedBadPosition_ = false;
     Cursor cursor_;
     std::unique_ptr<SdlEventSource> sdl_;
 };

@@ -1,13 +1,14 @@
 #include "engine/physics/BoxCollider2D.h"
 
 #include "engine/data/FieldTraits.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
 
 ENGINE_REGISTER(BoxCollider2D)
 
 void BoxCollider2D::Reflect(Reflector<BoxCollider2D>& r) {
-    r.Field("size", &BoxCollider2D::size_);
+    r.Field("size", &BoxCollider2D::size_, FieldRange::Between(0, kMaxCoordinate));
 }
 
 void BoxCollider2D::SetSize(Vec2 size) {

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include "engine/core/Log.h"
 #include "engine/data/FieldTraits.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
 
 ENGINE_REGISTER(CircleCollider2D)
 
 void CircleCollider2D::Reflect(Reflector<CircleCollider2D>& r) {
-    r.Field("radius", &CircleCollider2D::radius_);
+    r.Field("radius", &CircleCollider2D::radius_, FieldRange::Between(0, kMaxCoordinate));
 }
 
 void CircleCollider2D::SetRadius(float radius) {

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/FieldTraits.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -16,21 +17,18 @@ ENGINE_REGISTER(Collider2D)
 
 void Collider2D::Reflect(Reflector<Collider2D>& r) {
     r.Field("isTrigger", &Collider2D::isTrigger_)
-        .Field("offset", &Collider2D::offset_)
-        .Field("density", &Collider2D::density_)
-        .Field("friction", &Collider2D::friction_)
-        .Field("bounciness", &Collider2D::bounciness_);
+        .Field("offset", &Collider2D::offset_, FieldRange::Within(kMaxCoordinate))
+        .Field("density", &Collider2D::density_, FieldRange::Between(0, kMaxDensity))
+        .Field("friction", &Collider2D::friction_, FieldRange::Between(0, kMaxFriction))
+        .Field("bounciness", &Collider2D::bounciness_, FieldRange::Between(0, 1));
 }
 
 namespace {
-// The nearest body on the object or above it, skipping one that is being destroyed.
-Rigidbody2D* NearestBody(const GameObject* go) {
-    for (const GameObject* o = go; o; o = o->parent()) {
-        Rigidbody2D* r = o->GetComponent<Rigidbody2D>();
-        if (r && !r->isDestroying()) return r;
-    }
-    return nullptr;
-}
+using physics_limits::Between;
+using physics_limits::Number;
+using physics_limits::Within;
+
+using physics_limits::Accept;
 
 b2AABB FixtureBox(const std::vector<b2Fixture*>& fixtures, bool* any) {
     b2AABB box;
@@ -69,7 +67,25 @@ void Collider2D::OnDisable() {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    return body_ ? body_ : NearestBody(gameObject());
+    return body_ ? body_ : NearestBody();
+}
+
+Rigidbody2D* Collider2D::NearestBody() const {
+    uint64_t bodies = Rigidbody2D::bodiesMadeOrFreed();
+    uint64_t reparents = Transform::reparentCount();
+    // A body marked for destruction is skipped from then on; it is freed at the end of the
+    // frame, which counts as a change.
+    if (bodies == nearestSeenBodies_ && reparents == nearestSeenReparents_ &&
+        !(nearestBody_ && nearestBody_->isDestroying()))
+        return nearestBody_;
+    nearestSeenBodies_ = bodies;
+    nearestSeenReparents_ = reparents;
+    nearestBody_ = nullptr;
+    for (const GameObject* o = gameObject(); o && !nearestBody_; o = o->parent()) {
+        Rigidbody2D* r = o->GetComponent<Rigidbody2D>();
+        if (r && !r->isDestroying()) nearestBody_ = r;
+    }
+    return nearestBody_;
 }
 
 void Collider2D::MarkNeedsAttach() {
@@ -87,7 +103,7 @@ Affine2D Collider2D::ComputeToBody(Rigidbody2D* body) const {
 
 void Collider2D::Attach() {
     if (!world_) return;
-    Rigidbody2D* rb = NearestBody(gameObject());
+    Rigidbody2D* rb = NearestBody();
     if (rb && !rb->isSimulated()) {
         // It belongs to a body that is out of the world; it comes in with that body.
         if (ownBody_ || body_) Detach(false);
@@ -107,6 +123,13 @@ void Collider2D::Attach() {
         rb->UpdateMass();
     } else {
         Affine2D m = WorldAffine(transform());
+        if (!physics_limits::SaneFrame(m)) {
+            Log::Error(DebugName() + ": its place (" + Number(m.tx) + ", " + Number(m.ty) +
+                       ") or scale is beyond what the physics world takes; the collider stays "
+                       "out of it");
+            needsAttach_ = false;
+            return;
+        }
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(m.tx, m.ty);
@@ -147,6 +170,22 @@ void Collider2D::FixturesGone() {
 
 void Collider2D::AddShape(const b2Shape& shape) {
     if (!building_) return;
+    // Box2D's arithmetic overflows (and asserts) on shapes beyond the world's extent.
+    for (int i = 0; i < shape.GetChildCount(); ++i) {
+        b2AABB box;
+        b2Transform identity;
+        identity.SetIdentity();
+        shape.ComputeAABB(&box, identity, i);
+        if (!Within(box.lowerBound.x, kMaxWorldCoordinate) ||
+            !Within(box.lowerBound.y, kMaxWorldCoordinate) ||
+            !Within(box.upperBound.x, kMaxWorldCoordinate) ||
+            !Within(box.upperBound.y, kMaxWorldCoordinate)) {
+            WarnOnce(DebugName() +
+                     ": a shape reaches beyond what the physics world takes and is "
+                     "left out of it");
+            return;
+        }
+    }
     b2FixtureDef def;
     def.shape = &shape;
     def.density = density_;
@@ -160,6 +199,13 @@ void Collider2D::AddShape(const b2Shape& shape) {
 bool Collider2D::AddPolygon(std::span<const Vec2> points) {
     int n = static_cast<int>(points.size());
     if (n < 3 || n > b2_maxPolygonVertices) return false;
+    for (Vec2 p : points)
+        if (!Within(p, kMaxWorldCoordinate)) {
+            WarnOnce(DebugName() +
+                     ": a shape reaches beyond what the physics world takes and is "
+                     "left out of it");
+            return false;
+        }
     // Box2D would quietly replace a degenerate polygon by a 2 x 2 box.
     float area = 0;
     for (int i = 0; i < n; ++i) {
@@ -191,6 +237,7 @@ void Collider2D::Rebuild() {
     fixtures_.clear();
     if (ownBody_) {
         Affine2D m = WorldAffine(transform());
+        if (!physics_limits::SaneFrame(m)) return RefuseMove(m);
         ownBody_->SetTransform(b2Vec2(m.tx, m.ty), FrameAngle(m));
     }
     toBody_ = ComputeToBody(body_);
@@ -216,10 +263,20 @@ void Collider2D::SyncFromTransform() {
     uint64_t stamp = HierarchyStamp(transform());
     if (stamp == stamp_) return;
     stamp_ = stamp;
+    // Moved below another body, or out from under its own: it goes over to the body it
+    // belongs to now. Its pairs stay, so a contact that goes on is neither left nor entered.
+    // A body that is being destroyed lets go of it when it goes.
+    Rigidbody2D* nearest = NearestBody();
+    if (nearest != body_ && !(body_ && body_->isDestroying())) {
+        Detach(false);
+        Attach();
+        return;
+    }
     if (ownBody_) {
         bool hadBox = false, hasBox = false;
         b2AABB before = FixtureBox(fixtures_, &hadBox);
         Affine2D m = WorldAffine(transform());
+        if (!physics_limits::SaneFrame(m)) return RefuseMove(m);
         ownBody_->SetTransform(b2Vec2(m.tx, m.ty), FrameAngle(m));
         if (!ComputeToBody(nullptr).NearlyEquals(toBody_, 1e-4f)) Rebuild();
         b2AABB after = FixtureBox(fixtures_, &hasBox);
@@ -238,6 +295,11 @@ void Collider2D::SyncFromTransform() {
 
 void Collider2D::RefreshStamp() {
     if (body_ && !onBodyObject_) stamp_ = HierarchyStamp(transform());
+}
+
+void Collider2D::RefuseMove(const Affine2D& m) {
+    WarnOnce(DebugName() + ": moved to (" + Number(m.tx) + ", " + Number(m.ty) +
+             ") or scaled beyond what the physics world takes; its shape stays where it was");
 }
 
 void Collider2D::WarnOnce(const std::string& message) {
@@ -269,26 +331,34 @@ void Collider2D::SetIsTrigger(bool trigger) {
 }
 
 void Collider2D::SetOffset(Vec2 offset) {
-    if (offset == offset_) return;
+    if (offset == offset_ ||
+        !Accept(*this, "offset", offset, Within(offset, kMaxCoordinate), "within 1e5"))
+        return;
     offset_ = offset;
     Rebuild();
 }
 
 void Collider2D::SetDensity(float density) {
-    if (density == density_) return;
+    if (density == density_ ||
+        !Accept(*this, "density", density, Between(density, 0, kMaxDensity), "between 0 and 1e6"))
+        return;
     density_ = density;
     for (b2Fixture* f : fixtures_) f->SetDensity(density);
     if (body_) body_->UpdateMass();
 }
 
 void Collider2D::SetFriction(float friction) {
-    if (friction == friction_) return;
+    if (friction == friction_ || !Accept(*this, "friction", friction,
+                                         Between(friction, 0, kMaxFriction), "between 0 and 1000"))
+        return;
     friction_ = friction;
     for (b2Fixture* f : fixtures_) f->SetFriction(friction);
 }
 
 void Collider2D::SetBounciness(float bounciness) {
-    if (bounciness == bounciness_) return;
+    if (bounciness == bounciness_ ||
+        !Accept(*this, "bounciness", bounciness, Between(bounciness, 0, 1), "between 0 and 1"))
+        return;
     bounciness_ = bounciness;
     for (b2Fixture* f : fixtures_) f->SetRestitution(bounciness);
 }

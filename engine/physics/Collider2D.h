@@ -42,7 +42,8 @@ public:
     float bounciness() const { return bounciness_; }  // restitution, 0..1
     void SetBounciness(float bounciness);
 
-    // The body this collider moves with; null for static scenery.
+    // The body this collider moves with; null for static scenery. Constant time: the
+    // answer is kept until a body is made or freed or anything is reparented.
     Rigidbody2D* attachedRigidbody() const;
     // In the physics world now.
     bool isSimulated() const { return !fixtures_.empty(); }
@@ -87,8 +88,12 @@ protected:
     void WarnOnce(const std::string& message);
 
 private:
+    // A move by code beyond what Box2D takes: logged, the shape stays.
+    void RefuseMove(const Affine2D& m);
     friend class PhysicsWorld2D;
     Affine2D ComputeToBody(Rigidbody2D* body) const;
+    // The nearest body on the object or above it that is not being destroyed.
+    Rigidbody2D* NearestBody() const;
 
     bool isTrigger_ = false;
     Vec2 offset_;
@@ -107,6 +112,10 @@ private:
     int worldIndex_ = -1;
     bool needsAttach_ = false;
     bool onBodyObject_ = false;  // on the same object as its body: the body tracks its moves
+    // NearestBody's last answer, and the counts of body changes and reparentings it saw.
+    mutable Rigidbody2D* nearestBody_ = nullptr;
+    mutable uint64_t nearestSeenBodies_ = ~uint64_t{0};
+    mutable uint64_t nearestSeenReparents_ = ~uint64_t{0};
     std::string lastWarning_;
 };
 

@@ -4,14 +4,20 @@
 #include <algorithm>
 #include "engine/data/FieldTraits.h"
 #include "engine/physics/DistanceLengths.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
+namespace {
+using physics_limits::Accept;
+using physics_limits::Between;
+using physics_limits::Within;
+}  // namespace
 
 ENGINE_REGISTER(DistanceJoint2D)
 
 void DistanceJoint2D::Reflect(Reflector<DistanceJoint2D>& r) {
     r.Field("autoConfigureDistance", &DistanceJoint2D::autoConfigureDistance_)
-        .Field("distance", &DistanceJoint2D::distance_)
+        .Field("distance", &DistanceJoint2D::distance_, FieldRange::Between(0, kMaxCoordinate))
         .Field("maxDistanceOnly", &DistanceJoint2D::maxDistanceOnly_);
 }
 
@@ -51,6 +57,9 @@ void DistanceJoint2D::SetAutoConfigureDistance(bool on) {
 }
 
 void DistanceJoint2D::SetDistance(float distance) {
+    if (!Accept(*this, "distance", distance, Between(distance, 0, kMaxCoordinate),
+                "between 0 and 1e5"))
+        return;
     autoConfigureDistance_ = false;
     if (distance == distance_) return;
     distance_ = distance;

@@ -2,13 +2,14 @@
 
 #include <box2d/box2d.h>
 #include "engine/data/FieldTraits.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
 
 ENGINE_REGISTER(EdgeCollider2D)
 
 void EdgeCollider2D::Reflect(Reflector<EdgeCollider2D>& r) {
-    r.Field("points", &EdgeCollider2D::points_);
+    r.Field("points", &EdgeCollider2D::points_, FieldRange::Within(kMaxCoordinate));
 }
 
 void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {

@@ -2,14 +2,20 @@
 
 #include <box2d/box2d.h>
 #include "engine/data/FieldTraits.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
+namespace {
+using physics_limits::Accept;
+using physics_limits::Between;
+using physics_limits::Within;
+}  // namespace
 
 ENGINE_REGISTER(FixedJoint2D)
 
 void FixedJoint2D::Reflect(Reflector<FixedJoint2D>& r) {
-    r.Field("dampingRatio", &FixedJoint2D::dampingRatio_)
-        .Field("frequency", &FixedJoint2D::frequency_);
+    r.Field("dampingRatio", &FixedJoint2D::dampingRatio_, FieldRange::Between(0, kMaxDampingRatio))
+        .Field("frequency", &FixedJoint2D::frequency_, FieldRange::Between(0, kMaxFrequency));
 }
 
 b2Joint* FixedJoint2D::CreateJoint(b2World& world, const Build& b) {
@@ -38,13 +44,18 @@ void FixedJoint2D::ApplySpring() {
 }
 
 void FixedJoint2D::SetDampingRatio(float ratio) {
-    if (ratio == dampingRatio_) return;
+    if (ratio == dampingRatio_ ||
+        !Accept(*this, "dampingRatio", ratio, Between(ratio, 0, kMaxDampingRatio),
+                "between 0 and 1000"))
+        return;
     dampingRatio_ = ratio;
     ApplySpring();
 }
 
 void FixedJoint2D::SetFrequency(float hertz) {
-    if (hertz == frequency_) return;
+    if (hertz == frequency_ ||
+        !Accept(*this, "frequency", hertz, Between(hertz, 0, kMaxFrequency), "between 0 and 1000"))
+        return;
     frequency_ = hertz;
     ApplySpring();
 }

@@ -5,9 +5,15 @@
 #include <utility>
 #include "engine/core/Mathf.h"
 #include "engine/data/FieldTraits.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
+namespace {
+using physics_limits::Accept;
+using physics_limits::Between;
+using physics_limits::Within;
+}  // namespace
 
 ENGINE_REGISTER(HingeJoint2D)
 
@@ -80,7 +86,11 @@ void HingeJoint2D::SetUseMotor(bool on) {
 }
 
 void HingeJoint2D::SetMotor(const JointMotor2D& motor) {
-    if (motor == motor_) return;
+    if (motor == motor_ ||
+        !Accept(*this, "motor", Vec2(motor.motorSpeed, motor.maxMotorTorque),
+                Within(motor.motorSpeed, kMaxSpeed) && Between(motor.maxMotorTorque, 0, kMaxForce),
+                "a speed within 1e5 and a largest torque from 0 to 1e12"))
+        return;
     motor_ = motor;
     ApplyMotor();
 }
@@ -92,7 +102,10 @@ void HingeJoint2D::SetUseLimits(bool on) {
 }
 
 void HingeJoint2D::SetLimits(const JointAngleLimits2D& limits) {
-    if (limits == limits_) return;
+    if (limits == limits_ || !Accept(*this, "limits", Vec2(limits.min, limits.max),
+                                     Within(limits.min, kMaxAngle) && Within(limits.max, kMaxAngle),
+                                     "within 1e6 degrees"))
+        return;
     limits_ = limits;
     ApplyLimits();
 }

@@ -10,21 +10,27 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/data/FieldTraits.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
+namespace {
+using physics_limits::Accept;
+using physics_limits::Between;
+using physics_limits::Within;
+}  // namespace
 
 ENGINE_REGISTER(Joint2D)
 
 void Joint2D::Reflect(Reflector<Joint2D>& r) {
     r.Field("connectedBody", &Joint2D::connectedBody_)
         .Field("enableCollision", &Joint2D::enableCollision_)
-        .Field("breakForce", &Joint2D::breakForce_)
-        .Field("breakTorque", &Joint2D::breakTorque_)
+        .Field("breakForce", &Joint2D::breakForce_, FieldRange::AtLeast(0))
+        .Field("breakTorque", &Joint2D::breakTorque_, FieldRange::AtLeast(0))
         .Field("autoConfigureConnectedAnchor", &Joint2D::autoConfigureConnectedAnchor_)
-        .Field("anchor", &Joint2D::anchor_)
-        .Field("connectedAnchor", &Joint2D::connectedAnchor_);
+        .Field("anchor", &Joint2D::anchor_, FieldRange::Within(kMaxCoordinate))
+        .Field("connectedAnchor", &Joint2D::connectedAnchor_, FieldRange::Within(kMaxCoordinate));
 }
 
 Joint2D::~Joint2D() {
@@ -133,6 +139,13 @@ void Joint2D::TryBuild(bool reconnect) {
         other ? WorldAffine(other->transform()).Apply(connectedAnchor_) : connectedAnchor_;
     b2Vec2 la = build.a->GetLocalPoint(b2Vec2(build.worldAnchorA.x, build.worldAnchorA.y));
     b2Vec2 lb = build.b->GetLocalPoint(b2Vec2(build.worldAnchorB.x, build.worldAnchorB.y));
+    if (!Within(build.worldAnchorA, kMaxWorldCoordinate) ||
+        !Within(build.worldAnchorB, kMaxWorldCoordinate)) {
+        WarnOnce(DebugName() +
+                 ": its anchors lie beyond what the physics world takes; it does "
+                 "nothing");
+        return;
+    }
     build.localAnchorA = {la.x, la.y};
     build.localAnchorB = {lb.x, lb.y};
     if (connecting) {
@@ -164,12 +177,16 @@ void Joint2D::SetConnectedBody(Rigidbody2D* body) {
 }
 
 void Joint2D::SetAnchor(Vec2 local) {
-    if (local == anchor_) return;
+    if (local == anchor_ ||
+        !Accept(*this, "anchor", local, Within(local, kMaxCoordinate), "within 1e5"))
+        return;
     anchor_ = local;
     Rebuild();
 }
 
 void Joint2D::SetConnectedAnchor(Vec2 local) {
+    if (!Accept(*this, "connectedAnchor", local, Within(local, kMaxCoordinate), "within 1e5"))
+        return;
     autoConfigureConnectedAnchor_ = false;
     if (local == connectedAnchor_) return;
     connectedAnchor_ = local;

@@ -5,13 +5,14 @@
 #include <array>
 #include <cmath>
 #include "engine/data/FieldTraits.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
 
 ENGINE_REGISTER(PolygonCollider2D)
 
 void PolygonCollider2D::Reflect(Reflector<PolygonCollider2D>& r) {
-    r.Field("points", &PolygonCollider2D::points_);
+    r.Field("points", &PolygonCollider2D::points_, FieldRange::Within(kMaxCoordinate));
 }
 
 void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Frame2D.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
 namespace engine {
@@ -20,18 +21,18 @@ ENGINE_REGISTER(Rigidbody2D)
 void Rigidbody2D::Reflect(Reflector<Rigidbody2D>& r) {
     r.Field("bodyType", &Rigidbody2D::bodyType_)
         .Field("useAutoMass", &Rigidbody2D::useAutoMass_)
-        .Field("mass", &Rigidbody2D::mass_)
-        .Field("drag", &Rigidbody2D::drag_)
-        .Field("angularDrag", &Rigidbody2D::angularDrag_)
-        .Field("gravityScale", &Rigidbody2D::gravityScale_)
+        .Field("mass", &Rigidbody2D::mass_, FieldRange::Between(0, kMaxMass))
+        .Field("drag", &Rigidbody2D::drag_, FieldRange::Between(0, kMaxDrag))
+        .Field("angularDrag", &Rigidbody2D::angularDrag_, FieldRange::Between(0, kMaxDrag))
+        .Field("gravityScale", &Rigidbody2D::gravityScale_, FieldRange::Within(kMaxGravityScale))
         .Field("freezeRotation", &Rigidbody2D::freezeRotation_)
         .Field("sleepMode", &Rigidbody2D::sleepMode_)
-        .Field("velocity", &Rigidbody2D::velocity_)
-        .Field("angularVelocity", &Rigidbody2D::angularVelocity_)
+        .Field("velocity", &Rigidbody2D::velocity_, FieldRange::Within(kMaxSpeed))
+        .Field("angularVelocity", &Rigidbody2D::angularVelocity_, FieldRange::Within(kMaxSpeed))
         .Field("useAutoCenterOfMass", &Rigidbody2D::useAutoCenterOfMass_)
-        .Field("centerOfMass", &Rigidbody2D::centerOfMass_)
+        .Field("centerOfMass", &Rigidbody2D::centerOfMass_, FieldRange::Within(kMaxCoordinate))
         .Field("useAutoInertia", &Rigidbody2D::useAutoInertia_)
-        .Field("inertia", &Rigidbody2D::inertia_);
+        .Field("inertia", &Rigidbody2D::inertia_, FieldRange::Between(0, kMaxInertia));
     r.Method("WakeUp", &Rigidbody2D::WakeUp)
         .Method("Sleep", &Rigidbody2D::Sleep)
         .Method("SetKinematic", &Rigidbody2D::SetKinematic);
@@ -54,9 +55,20 @@ b2Vec2 B2(Vec2 v) {
 Vec2 V2(b2Vec2 v) {
     return {v.x, v.y};
 }
+
+using physics_limits::Between;
+using physics_limits::Number;
+using physics_limits::Within;
+
+using physics_limits::Accept;
 }  // namespace
 
+Rigidbody2D::Rigidbody2D() {
+    ++bodiesMadeOrFreed_;
+}
+
 Rigidbody2D::~Rigidbody2D() {
+    ++bodiesMadeOrFreed_;
     if (body_ && world_) DestroyBody();
 }
 
@@ -64,7 +76,7 @@ Rigidbody2D::~Rigidbody2D() {
 
 void Rigidbody2D::OnEnable() {
     world_ = &PhysicsWorld2D::Get();
-    CreateBody();
+    if (!CreateBody()) return;  // stays out of the world: its colliders and joints wait
     world_->AddBody(this);
     // Colliders below that belong to this body (not to a body nearer to them) move onto it.
     for (Collider2D* c : GetComponentsInChildren<Collider2D>()) {
@@ -104,8 +116,28 @@ void Rigidbody2D::OnDestroy() {
         if (c->isActiveAndEnabled() && c->needsAttach()) world_->QueueAttach(c);
 }
 
-void Rigidbody2D::CreateBody() {
+std::string Rigidbody2D::RefusedSettings(const Affine2D& m) const {
+    if (!physics_limits::SaneFrame(m))
+        return "its place (" + Number(m.tx) + ", " + Number(m.ty) +
+               ") or scale is beyond what the physics world takes";
+    if (!Within(velocity_, kMaxSpeed) || !Within(angularVelocity_, kMaxSpeed))
+        return "its velocity is beyond " + Number(static_cast<float>(kMaxSpeed));
+    if (!Between(drag_, 0, kMaxDrag) || !Between(angularDrag_, 0, kMaxDrag))
+        return "its drag must be between 0 and " + Number(static_cast<float>(kMaxDrag));
+    if (!Within(gravityScale_, kMaxGravityScale)) return "its gravityScale is out of range";
+    if (!Within(mass_, kMaxMass) || !Within(inertia_, kMaxInertia) ||
+        !Within(centerOfMass_, kMaxCoordinate))
+        return "its mass, inertia or centre of mass is out of range";
+    return "";
+}
+
+bool Rigidbody2D::CreateBody() {
     Affine2D m = WorldAffine(transform());
+    std::string refused = RefusedSettings(m);
+    if (!refused.empty()) {
+        Log::Error(DebugName() + ": " + refused + "; the body stays out of the physics world");
+        return false;
+    }
     b2BodyDef def;
     def.type = ToB2(bodyType_);
     def.position.Set(m.tx, m.ty);
@@ -124,6 +156,7 @@ void Rigidbody2D::CreateBody() {
     body_ = world_->b2().CreateBody(&def);
     shownAngle_ = def.angle;
     stamp_ = HierarchyStamp(transform(), &depth_);
+    return true;
 }
 
 void Rigidbody2D::DestroyBody() {
@@ -175,6 +208,12 @@ void Rigidbody2D::SyncFromTransform(bool force) {
         if (world_) world_->MarkBodiesDirty();
     }
     Affine2D m = WorldAffine(transform());
+    if (!physics_limits::SaneFrame(m)) {
+        // Moved by code beyond what Box2D can hold: the body stays where it was.
+        Log::Error(DebugName() + ": moved to (" + Number(m.tx) + ", " + Number(m.ty) +
+                   ") or scaled beyond what the physics world takes; the body stays where it was");
+        return;
+    }
     b2Vec2 p = body_->GetPosition();
     float a = body_->GetAngle();
     // Keep the whole turns the body has made: joint angles count them.
@@ -313,7 +352,9 @@ void Rigidbody2D::SetMass(float mass) {
         }
         return;
     }
-    if (mass == mass_) return;
+    if (mass == mass_ ||
+        !Accept(*this, "mass", mass, Between(mass, 0, kMaxMass), "between 0 and 1e6"))
+        return;
     mass_ = mass;
     UpdateMass();
 }
@@ -323,6 +364,8 @@ float Rigidbody2D::inertia() const {
 }
 
 void Rigidbody2D::SetInertia(float inertia) {
+    if (!Accept(*this, "inertia", inertia, Between(inertia, 0, kMaxInertia), "between 0 and 1e9"))
+        return;
     useAutoInertia_ = false;
     inertia_ = inertia;
     UpdateMass();
@@ -341,6 +384,7 @@ Vec2 Rigidbody2D::centerOfMass() const {
 }
 
 void Rigidbody2D::SetCenterOfMass(Vec2 local) {
+    if (!Accept(*this, "centerOfMass", local, Within(local, kMaxCoordinate), "within 1e5")) return;
     useAutoCenterOfMass_ = false;
     centerOfMass_ = local;
     UpdateMass();
@@ -376,19 +420,25 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 }
 
 void Rigidbody2D::SetDrag(float drag) {
-    if (drag == drag_) return;
+    if (drag == drag_ ||
+        !Accept(*this, "drag", drag, Between(drag, 0, kMaxDrag), "between 0 and 1e6"))
+        return;
     drag_ = drag;
     if (body_) body_->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
-    if (drag == angularDrag_) return;
+    if (drag == angularDrag_ ||
+        !Accept(*this, "angularDrag", drag, Between(drag, 0, kMaxDrag), "between 0 and 1e6"))
+        return;
     angularDrag_ = drag;
     if (body_) body_->SetAngularDamping(drag);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
-    if (scale == gravityScale_) return;
+    if (scale == gravityScale_ ||
+        !Accept(*this, "gravityScale", scale, Within(scale, kMaxGravityScale), "within 1000"))
+        return;
     gravityScale_ = scale;
     if (body_) {
         body_->SetGravityScale(scale);
@@ -419,7 +469,9 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
-    if (bodyType_ == RigidbodyType2D::Static) return;
+    if (bodyType_ == RigidbodyType2D::Static ||
+        !Accept(*this, "velocity", v, Within(v, kMaxSpeed), "within 1e5"))
+        return;
     velocity_ = v;
     if (body_) body_->SetLinearVelocity(B2(v));
 }
@@ -429,7 +481,10 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-    if (bodyType_ == RigidbodyType2D::Static) return;
+    if (bodyType_ == RigidbodyType2D::Static ||
+        !Accept(*this, "angularVelocity", degreesPerSecond, Within(degreesPerSecond, kMaxSpeed),
+                "within 1e5"))
+        return;
     angularVelocity_ = degreesPerSecond;
     if (body_) body_->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
 }
@@ -450,6 +505,7 @@ float Rigidbody2D::rotation() const {
 }
 
 void Rigidbody2D::SetPosition(Vec2 world) {
+    if (!Accept(*this, "position", world, Within(world, kMaxCoordinate), "within 1e5")) return;
     if (!body_) {
         Vec3 p = transform()->position();
         transform()->SetPosition({world.x, world.y, p.z});
@@ -463,6 +519,7 @@ void Rigidbody2D::SetPosition(Vec2 world) {
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
+    if (!Accept(*this, "rotation", degrees, Within(degrees, kMaxAngle), "within 1e6")) return;
     if (!body_) {
         Affine2D m = WorldAffine(transform());
         WriteFrame(transform(), {m.tx, m.ty}, degrees * Mathf::Deg2Rad);
@@ -476,11 +533,13 @@ void Rigidbody2D::SetRotation(float degrees) {
 }
 
 void Rigidbody2D::MovePosition(Vec2 world) {
+    if (!Accept(*this, "MovePosition", world, Within(world, kMaxCoordinate), "within 1e5")) return;
     movePosition_ = world;
     hasMovePosition_ = true;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
+    if (!Accept(*this, "MoveRotation", degrees, Within(degrees, kMaxAngle), "within 1e6")) return;
     moveRotation_ = degrees;
     hasMoveRotation_ = true;
 }
@@ -517,7 +576,9 @@ bool Rigidbody2D::EndKinematicMove() {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-    if (!body_ || bodyType_ != RigidbodyType2D::Dynamic) return;
+    if (!body_ || bodyType_ != RigidbodyType2D::Dynamic ||
+        !Accept(*this, "force", force, Within(force, kMaxForce), "within 1e12"))
+        return;
     if (mode == ForceMode2D::Force)
         body_->ApplyForceToCenter(B2(force), true);
     else
@@ -525,7 +586,10 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 at, ForceMode2D mode) {
-    if (!body_ || bodyType_ != RigidbodyType2D::Dynamic) return;
+    if (!body_ || bodyType_ != RigidbodyType2D::Dynamic ||
+        !Accept(*this, "force", force, Within(force, kMaxForce), "within 1e12") ||
+        !Accept(*this, "force position", at, Within(at, kMaxWorldCoordinate), "within 1e6"))
+        return;
     if (mode == ForceMode2D::Force)
         body_->ApplyForce(B2(force), B2(at), true);
     else
@@ -533,7 +597,9 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 at, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-    if (!body_ || bodyType_ != RigidbodyType2D::Dynamic) return;
+    if (!body_ || bodyType_ != RigidbodyType2D::Dynamic ||
+        !Accept(*this, "torque", torque, Within(torque, kMaxForce), "within 1e12"))
+        return;
     if (mode == ForceMode2D::Force)
         body_->ApplyTorque(torque, true);
     else

@@ -8,6 +8,7 @@
 // inactive (or that is disabled) is out of the world and keeps its settings for its return.
 #pragma once
 #include <span>
+#include <string>
 #include <vector>
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
@@ -18,6 +19,7 @@ class b2Body;
 
 namespace engine {
 
+struct Affine2D;
 class Collider2D;
 class Joint2D;
 class PhysicsWorld2D;
@@ -33,6 +35,7 @@ class Rigidbody2D final : public Component {
     ENGINE_CLASS(Rigidbody2D, Component)
 public:
     static void Reflect(Reflector<Rigidbody2D>& r);
+    Rigidbody2D();
     ~Rigidbody2D() override;
 
     // Switching to kinematic stops the body where it is (both velocities become zero).
@@ -134,11 +137,16 @@ public:
     // Returns whether a move ended.
     bool EndKinematicMove();
     int depth() const { return depth_; }
+    // Bumped whenever a body is made or freed anywhere: colliders keep the body they
+    // belong to until then (or until something is reparented).
+    static uint64_t bodiesMadeOrFreed() { return bodiesMadeOrFreed_; }
     bool movedThisStep() const { return hasMovePosition_ || hasMoveRotation_; }
 
 private:
     friend class PhysicsWorld2D;
-    void CreateBody();
+    // False (with an error) when a setting or the place is beyond what Box2D takes.
+    bool CreateBody();
+    std::string RefusedSettings(const Affine2D& m) const;
     void DestroyBody();
     // The transform's world matrix seen from the body's frame (scale and mirror).
     Vec2 LocalToBodyVector(Vec2 v) const;
@@ -175,6 +183,7 @@ private:
     float autoInertia_ = 0;  // inertia the shapes give, about the centre in use
     Vec2 massCenter_;        // the centre in use, in the body's frame
     bool warnedAutoMass_ = false;
+    static inline uint64_t bodiesMadeOrFreed_ = 0;
 };
 
 }  // namespace engine

@@ -5,15 +5,21 @@
 #include <utility>
 #include "engine/core/Mathf.h"
 #include "engine/data/FieldTraits.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
+namespace {
+using physics_limits::Accept;
+using physics_limits::Between;
+using physics_limits::Within;
+}  // namespace
 
 ENGINE_REGISTER(SliderJoint2D)
 
 void SliderJoint2D::Reflect(Reflector<SliderJoint2D>& r) {
     r.Field("autoConfigureAngle", &SliderJoint2D::autoConfigureAngle_)
-        .Field("angle", &SliderJoint2D::angle_)
+        .Field("angle", &SliderJoint2D::angle_, FieldRange::Within(kMaxAngle))
         .Field("useMotor", &SliderJoint2D::useMotor_)
         .Field("motor", &SliderJoint2D::motor_)
         .Field("useLimits", &SliderJoint2D::useLimits_)
@@ -87,6 +93,7 @@ void SliderJoint2D::SetAutoConfigureAngle(bool on) {
 }
 
 void SliderJoint2D::SetAngle(float degrees) {
+    if (!Accept(*this, "angle", degrees, Within(degrees, kMaxAngle), "within 1e6")) return;
     autoConfigureAngle_ = false;
     if (degrees == angle_) return;
     angle_ = degrees;
@@ -100,7 +107,11 @@ void SliderJoint2D::SetUseMotor(bool on) {
 }
 
 void SliderJoint2D::SetMotor(const JointMotor2D& motor) {
-    if (motor == motor_) return;
+    if (motor == motor_ ||
+        !Accept(*this, "motor", Vec2(motor.motorSpeed, motor.maxMotorTorque),
+                Within(motor.motorSpeed, kMaxSpeed) && Between(motor.maxMotorTorque, 0, kMaxForce),
+                "a speed within 1e5 and a largest torque from 0 to 1e12"))
+        return;
     motor_ = motor;
     ApplyMotor();
 }
@@ -112,7 +123,11 @@ void SliderJoint2D::SetUseLimits(bool on) {
 }
 
 void SliderJoint2D::SetLimits(const JointTranslationLimits2D& limits) {
-    if (limits == limits_) return;
+    if (limits == limits_ ||
+        !Accept(*this, "limits", Vec2(limits.min, limits.max),
+                Within(limits.min, kMaxCoordinate) && Within(limits.max, kMaxCoordinate),
+                "within 1e5"))
+        return;
     limits_ = limits;
     ApplyLimits();
 }

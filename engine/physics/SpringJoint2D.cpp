@@ -4,16 +4,23 @@
 #include <algorithm>
 #include "engine/data/FieldTraits.h"
 #include "engine/physics/DistanceLengths.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
+namespace {
+using physics_limits::Accept;
+using physics_limits::Between;
+using physics_limits::Within;
+}  // namespace
 
 ENGINE_REGISTER(SpringJoint2D)
 
 void SpringJoint2D::Reflect(Reflector<SpringJoint2D>& r) {
     r.Field("autoConfigureDistance", &SpringJoint2D::autoConfigureDistance_)
-        .Field("distance", &SpringJoint2D::distance_)
-        .Field("dampingRatio", &SpringJoint2D::dampingRatio_)
-        .Field("frequency", &SpringJoint2D::frequency_);
+        .Field("distance", &SpringJoint2D::distance_, FieldRange::Between(0, kMaxCoordinate))
+        .Field("dampingRatio", &SpringJoint2D::dampingRatio_,
+               FieldRange::Between(0, kMaxDampingRatio))
+        .Field("frequency", &SpringJoint2D::frequency_, FieldRange::Between(0, kMaxFrequency));
 }
 
 namespace {
@@ -72,6 +79,9 @@ void SpringJoint2D::SetAutoConfigureDistance(bool on) {
 }
 
 void SpringJoint2D::SetDistance(float distance) {
+    if (!Accept(*this, "distance", distance, Between(distance, 0, kMaxCoordinate),
+                "between 0 and 1e5"))
+        return;
     autoConfigureDistance_ = false;
     if (distance == distance_) return;
     distance_ = distance;
@@ -79,13 +89,18 @@ void SpringJoint2D::SetDistance(float distance) {
 }
 
 void SpringJoint2D::SetFrequency(float hertz) {
-    if (hertz == frequency_) return;
+    if (hertz == frequency_ ||
+        !Accept(*this, "frequency", hertz, Between(hertz, 0, kMaxFrequency), "between 0 and 1000"))
+        return;
     frequency_ = hertz;
     ApplySpring();
 }
 
 void SpringJoint2D::SetDampingRatio(float ratio) {
-    if (ratio == dampingRatio_) return;
+    if (ratio == dampingRatio_ ||
+        !Accept(*this, "dampingRatio", ratio, Between(ratio, 0, kMaxDampingRatio),
+                "between 0 and 1000"))
+        return;
     dampingRatio_ = ratio;
     ApplySpring();
 }

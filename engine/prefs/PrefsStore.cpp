@@ -1,12 +1,15 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <cstdint>
+#include <exception>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
+#include "engine/data/JsonExcerpt.h"
 #include "engine/prefs/AtomicFile.h"
 
 namespace engine {
@@ -29,20 +32,29 @@ void PrefsStore::Load() {
     if (file_.empty()) return;
     std::error_code ec;
     if (!fs::exists(file_, ec)) return;  // a first start: nothing to read, nothing wrong
+    // Whatever goes wrong while reading, the file is set aside and the game starts: a file
+    // that stopped one start would stop every later one.
+    try {
+        if (std::optional<std::string> fault = Read()) SetAside(*fault);
+    } catch (const std::exception& e) {
+        values_.clear();
+        SetAside(std::string("it cannot be read: ") + Utf8::Excerpt(e.what(), 200));
+    }
+}
 
+std::optional<std::string> PrefsStore::Read() {
     std::ifstream in(file_, std::ios::binary);
-    if (!in) return SetAside("it cannot be opened");
+    if (!in) return "it cannot be opened";
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) return SetAside("it cannot be read");
+    if (in.bad()) return "it cannot be read";
     const std::string contents = text.str();
-    if (contents.empty()) return SetAside("it is empty");
+    if (contents.empty()) return "it is empty";
 
     nlohmann::json json = nlohmann::json::parse(contents, nullptr, false);
-    if (json.is_discarded()) return SetAside("it is not valid JSON");
+    if (json.is_discarded()) return "it is not valid JSON";
     if (!json.is_object())
-        return SetAside("it holds " + std::string(json.type_name()) +
-                        ", expected an object of keys");
+        return "it holds " + std::string(json.type_name()) + ", expected an object of keys";
     std::map<std::string, Value, std::less<>> read;
     for (auto& [key, value] : json.items()) {
         if (FitsInt(value))
@@ -50,10 +62,12 @@ void PrefsStore::Load() {
         else if (value.is_string())
             read.emplace(key, value.get<std::string>());
         else
-            return SetAside("key '" + key + "' holds " + value.dump() +
-                            ", expected a whole number or a string");
+            // Quoted in part: the value may be of any size and nesting.
+            return "key '" + Utf8::Excerpt(key) + "' holds " + JsonExcerpt(value) +
+                   ", expected a whole number or a string";
     }
     values_ = std::move(read);
+    return std::nullopt;
 }
 
 void PrefsStore::SetAside(const std::string& reason) {
@@ -65,13 +79,15 @@ void PrefsStore::SetAside(const std::string& reason) {
         if (!fs::exists(aside, ec)) break;
     }
     fs::rename(file_, aside, ec);
+    // A path is bytes to the system; the message must stay valid UTF-8 all the same.
+    const std::string file = Utf8::Escape(file_.string());
     if (ec)
-        Log::Warning("preferences file '" + file_.string() + "' is damaged (" + reason +
+        Log::Warning("preferences file '" + file + "' is damaged (" + reason +
                      ") and could not be moved aside (" + ec.message() +
                      "); starting from defaults, the next save replaces it");
     else
-        Log::Warning("preferences file '" + file_.string() + "' is damaged (" + reason +
-                     "); moved it to '" + aside.string() + "' and starting from defaults");
+        Log::Warning("preferences file '" + file + "' is damaged (" + reason + "); moved it to '" +
+                     Utf8::Escape(aside.string()) + "' and starting from defaults");
 }
 
 void PrefsStore::CheckKey(std::string_view key) {
@@ -136,7 +152,11 @@ void PrefsStore::DeleteAll() {
 void PrefsStore::Save() {
     if (!unsaved_ || file_.empty()) return;
     nlohmann::json json = nlohmann::json::object();
-    for (auto& [key, value] : values_) std::visit([&](const auto& v) { json[key] = v; }, value);
+    // A named reference, not a structured binding: clang 14 cannot capture bindings.
+    for (auto& entry : values_) {
+        const std::string& key = entry.first;
+        std::visit([&](const auto& v) { json[key] = v; }, entry.second);
+    }
     try {
         std::error_code ec;
         fs::create_directories(file_.parent_path(), ec);

@@ -5,6 +5,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -34,6 +35,8 @@ public:
 private:
     using Value = std::variant<int, std::string>;
     void Load();
+    // Reads the file into the values; what is wrong with it, if anything.
+    std::optional<std::string> Read();
     void SetAside(const std::string& reason);
     void Change(std::string_view key, Value value);
     static void CheckKey(std::string_view key);

@@ -11,14 +11,15 @@ namespace engine {
 ENGINE_REGISTER(Camera)
 
 void Camera::Reflect(Reflector<Camera>& r) {
-    r.Field("orthographicSize", &Camera::orthographicSize)
-        .Field("rect", &Camera::rect)
+    r.Field("orthographicSize", &Camera::orthographicSize,
+            FieldRange::Between(0.001, kMaxCoordinate))
+        .Field("rect", &Camera::rect, FieldRange::Between(0, 1))
         .Field("clearFlags", &Camera::clearFlags)
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("depth", &Camera::depth)
         .Field("cullingMask", &Camera::cullingMask)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("nearClipPlane", &Camera::nearClipPlane, FieldRange::Within(kMaxCoordinate))
+        .Field("farClipPlane", &Camera::farClipPlane, FieldRange::Within(kMaxCoordinate))
         .Field("isMain", &Camera::isMain)
         .Field("honoursInvert", &Camera::honoursInvert);
 }
@@ -27,7 +28,7 @@ Camera* Camera::main() {
     RenderSystem* rs = RenderSystem::find();
     if (!rs) return nullptr;
     Camera* best = nullptr;
-    for (Camera* c : rs->SortedCameras())
+    for (Camera* c : rs->cameras())
         if (c->isMain && (!best || c->instanceId() < best->instanceId())) best = c;
     return best;
 }

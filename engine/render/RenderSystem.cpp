@@ -33,13 +33,6 @@ PixelRect Pixels(const Rect& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-struct Candidate {
-    Renderer* renderer;
-    SortKey key;
-    const Material* material;
-    const Texture* texture;
-};
-
 void AppendIndices(std::vector<uint32_t>& indices, Topology topology, uint32_t first,
                    uint32_t count) {
     if (topology == Topology::Quads) {
@@ -100,12 +93,17 @@ void RenderSystem::Remove(Renderer* renderer) {
 }
 
 std::vector<Camera*> RenderSystem::SortedCameras() const {
-    std::vector<Camera*> out = cameras_;
+    std::vector<Camera*> out;
+    SortCamerasInto(out);
+    return out;
+}
+
+void RenderSystem::SortCamerasInto(std::vector<Camera*>& out) const {
+    out.assign(cameras_.begin(), cameras_.end());
     std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->instanceId() < b->instanceId();
     });
-    return out;
 }
 
 void RenderSystem::OnRender() {
@@ -144,10 +142,22 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
 
 void RenderSystem::Build() {
     ++frameNumber_;
-    frame_.Clear();
+    frame_.vertices.clear();
+    frame_.indices.clear();
     frame_.target = backend_->targetSize();
-    std::vector<Candidate> candidates;
+    // Depths may change at any time: sorted afresh each frame, into the kept list.
+    SortCamerasInto(frameCameras_);
+    size_t passCount = 0;
+    for (Camera* cam : frameCameras_) {
+        if (passCount == frame_.passes.size()) frame_.passes.emplace_back();
+        BuildPass(frame_.passes[passCount++], cam);
+    }
+    frame_.passes.resize(passCount);
+}
 
+// Fills a pass kept from an earlier frame: every field is written, and its lists are
+// overwritten in place so that what they hold keeps its memory too.
+void RenderSystem::BuildPass(CameraPass& pass, Camera* cam) {
     auto geometryOf = [&](Renderer* r) -> const RendererGeometry& {
         if (r->geometryFrame_ != frameNumber_) {
             r->geometryFrame_ = frameNumber_;
@@ -158,19 +168,21 @@ void RenderSystem::Build() {
         return r->geometry_;
     };
 
-    for (Camera* cam : SortedCameras()) {
-        CameraPass& pass = frame_.passes.emplace_back();
-        pass.camera = cam;
-        pass.viewport = Pixels(cam->pixelRect());
-        if (cam->clearFlags == CameraClearFlags::SolidColor) pass.clearColor = cam->backgroundColor;
-        pass.globals = Shader::globals();
-        if (!cam->honoursInvert) pass.globals.SetFloat(ShaderNames::kInvert, 0);
-        if (pass.viewport.width <= 0 || pass.viewport.height <= 0) continue;
+    pass.camera = cam;
+    pass.viewport = Pixels(cam->pixelRect());
+    pass.viewProjection = Matrix4{};
+    pass.clearColor.reset();
+    if (cam->clearFlags == CameraClearFlags::SolidColor) pass.clearColor = cam->backgroundColor;
+    pass.globals = Shader::globals();
+    if (!cam->honoursInvert) pass.globals.SetFloat(ShaderNames::kInvert, 0);
+    pass.batches.clear();
+    size_t itemCount = 0;
+    if (pass.viewport.width > 0 && pass.viewport.height > 0) {
         const Matrix4 worldToCamera = cam->worldToCameraMatrix();
         pass.viewProjection = cam->projectionMatrix() * worldToCamera;
         const Rect view = cam->visibleWorldRect();
 
-        candidates.clear();
+        candidates_.clear();
         for (Renderer* r : renderers_) {
             if (!cam->Sees(r->gameObject()->layer)) continue;
             const RendererGeometry& g = geometryOf(r);
@@ -179,25 +191,28 @@ void RenderSystem::Build() {
             float depth = worldToCamera.MultiplyPoint({c.x, c.y, g.depthZ}).z;
             if (depth < cam->nearClipPlane || depth > cam->farClipPlane) continue;
             TexturePtr tex = r->drawnTexture();
-            candidates.push_back({r,
-                                  {r->sortingLayerIndex(), r->sortingOrder, depth},
-                                  &r->sharedMaterial(),
-                                  tex ? tex.get() : Texture::White().get()});
+            candidates_.push_back({r,
+                                   {r->sortingLayerIndex(), r->sortingOrder, depth},
+                                   &r->sharedMaterial(),
+                                   tex ? tex.get() : Texture::White().get()});
         }
         // Ties in the sort key are grouped by material and texture, so equal keys batch;
         // creation order last keeps every frame's order the same.
-        std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-            if (SortKey::DrawsBefore(a.key, b.key)) return true;
-            if (SortKey::DrawsBefore(b.key, a.key)) return false;
-            if (a.material != b.material) return a.material->uid() < b.material->uid();
-            if (a.texture != b.texture) return a.texture->uid() < b.texture->uid();
-            return a.renderer->instanceId() < b.renderer->instanceId();
-        });
+        std::sort(candidates_.begin(), candidates_.end(),
+                  [](const Candidate& a, const Candidate& b) {
+                      if (SortKey::DrawsBefore(a.key, b.key)) return true;
+                      if (SortKey::DrawsBefore(b.key, a.key)) return false;
+                      if (a.material != b.material) return a.material->uid() < b.material->uid();
+                      if (a.texture != b.texture) return a.texture->uid() < b.texture->uid();
+                      return a.renderer->instanceId() < b.renderer->instanceId();
+                  });
 
-        pass.items.reserve(candidates.size());
-        for (const Candidate& cd : candidates) {
+        if (pass.items.capacity() < candidates_.size()) pass.items.reserve(candidates_.size());
+        for (const Candidate& cd : candidates_) {
             Renderer* r = cd.renderer;
-            DrawItem& item = pass.items.emplace_back();
+            if (itemCount == pass.items.size()) pass.items.emplace_back();
+            uint32_t index = static_cast<uint32_t>(itemCount++);
+            DrawItem& item = pass.items[index];
             item.kind = r->drawKind();
             item.renderer = r;
             item.sprite = r->drawnSprite();
@@ -215,7 +230,6 @@ void RenderSystem::Build() {
             item.indexCount = static_cast<uint32_t>(frame_.indices.size()) - item.firstIndex;
             item.elementCount = r->elementCount(r->geometry_, r->vertexCount_);
 
-            uint32_t index = static_cast<uint32_t>(pass.items.size() - 1);
             if (!pass.batches.empty()) {
                 const DrawItem& prev = pass.items[pass.batches.back().firstItem];
                 if (prev.texture == item.texture && prev.material == item.material &&
@@ -228,6 +242,7 @@ void RenderSystem::Build() {
             pass.batches.push_back({index, 1, item.firstIndex, item.indexCount});
         }
     }
+    pass.items.erase(pass.items.begin() + static_cast<std::ptrdiff_t>(itemCount), pass.items.end());
 }
 
 }  // namespace engine

@@ -58,15 +58,30 @@ public:
     void Remove(Renderer* renderer);
     // Enabled cameras, by depth, then by creation.
     std::vector<Camera*> SortedCameras() const;
+    // Enabled cameras in no particular order (no copy made).
+    const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Renderer*>& renderers() const { return renderers_; }
 
 private:
+    // A renderer one camera sees, before sorting.
+    struct Candidate {
+        Renderer* renderer;
+        SortKey key;
+        const Material* material;
+        const Texture* texture;
+    };
     void Build();
+    void SortCamerasInto(std::vector<Camera*>& out) const;
+    void BuildPass(CameraPass& pass, Camera* cam);
 
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
+    // The frame and the buffers it is built with are kept from frame to frame (passes and
+    // their lists included), so a frame allocates only when it draws more than the last.
     RenderFrame frame_;
+    std::vector<Camera*> frameCameras_;
+    std::vector<Candidate> candidates_;
     uint64_t frameNumber_ = 0;
     bool submittedThisFrame_ = false;
 };

@@ -8,7 +8,7 @@
 namespace engine {
 
 void Renderer::Reflect(Reflector<Renderer>& r) {
-    r.Field("sortingLayerName", &Renderer::sortingLayerName)
+    r.Field("sortingLayerName", &Renderer::sortingLayerName, KnownSortingLayer())
         .Field("sortingOrder", &Renderer::sortingOrder)
         .Field("material", &Renderer::material);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/ProjectSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasScaler.h"
@@ -19,7 +20,7 @@ void Canvas::Reflect(Reflector<Canvas>& r) {
         .Field("planeDistance", &Canvas::planeDistance)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
-        .Field("sortingLayerName", &Canvas::sortingLayerName)
+        .Field("sortingLayerName", &Canvas::sortingLayerName, KnownSortingLayer())
         .Field("sortingOrder", &Canvas::sortingOrder);
 }
 

@@ -47,7 +47,7 @@ void ConstrainAspect::UpdateConstrained() {
     if (screen.width <= 0 || screen.height <= 0) return;
     auto W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
     float a = W / H;
-    bool small = ScreenManager::IsSmallScreen();
+    bool small = ScreenManager::IsSmallWholeScreen();
     float tallLimit = small ? maxSmall : max;
     float wideLimit = small ? minSmall : min;
     float viewW = std::min(wideLimit / a, 1.0f) * W;

@@ -104,6 +104,11 @@ bool ScreenManager::IsSmallScreen() {
     return physicalHeight() < physicalBigScreenSize();
 }
 
+bool ScreenManager::IsSmallWholeScreen() {
+    engine::PixelSize s = screenSize();
+    return static_cast<float>(s.height) / physicalDpi() < physicalBigScreenSize();
+}
+
 float ScreenManager::screenRatio() {
     engine::PixelSize s = screenSize();
     return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;

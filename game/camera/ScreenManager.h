@@ -45,6 +45,9 @@ public:
     static float physicalHeight();
     static float physicalBigScreenSize();
     static bool IsSmallScreen();
+    // The same rule on the whole screen, whatever the letterbox cut: the letterbox itself
+    // decides by it, or its own cut would change its next decision.
+    static bool IsSmallWholeScreen();
     static float smallScreenScale() { return kSmallScreenScale; }
     static float bigScreenScale() { return kBigScreenScale; }
     // Pixel width ÷ height of the screen (1 while there is no screen size).

@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "game/input/InputManager.h"
+#include "game/localisation/FontManager.h"
 
 namespace game {
 
@@ -28,6 +29,10 @@ void Game::Reflect(engine::Reflector<Game>& r) {
 Game* Game::instance() {
     return instance_.get();
 }
+FontManager* Game::fontManager() {
+    return fontManager_.get();
+}
+
 InputManager* Game::input() {
     return input_.get();
 }
@@ -70,6 +75,7 @@ void Game::Awake() {
     engine::Time::SetTargetFrameRate(kTargetFrameRate);
     // Inactive ones too: the manager may sit on a child that wakes after this object.
     input_ = engine::FindObjectOfType<InputManager>(true);
+    fontManager_ = engine::FindObjectOfType<FontManager>(true);
 }
 
 void Game::Update() {

@@ -12,6 +12,7 @@ class Camera;
 
 namespace game {
 
+class FontManager;
 class InputManager;
 
 class Game : public engine::Component {
@@ -26,6 +27,9 @@ public:
     static Game* instance();
     // The input manager of the loaded objects, found once when the Game is created.
     static InputManager* input();
+    // The font manager of the loaded objects, found once when the Game is created (null
+    // without one: labels then keep the default font).
+    static FontManager* fontManager();
     // True once the engine has announced that the application quits.
     static bool isQuitting();
     // Real seconds between the two latest per-frame updates of the Game.
@@ -45,6 +49,7 @@ public:
 private:
     static inline engine::Ref<Game> instance_;
     static inline engine::Ref<InputManager> input_;
+    static inline engine::Ref<FontManager> fontManager_;
     static inline float realDeltaTime_ = 0;
 };
 

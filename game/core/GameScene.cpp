@@ -8,11 +8,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldTraits.h"
+#include "game/animation/AnimationManager.h"
 #include "game/audio/AtmoManager.h"
 #include "game/camera/MainCamera.h"
+#include "game/core/Game.h"
 #include "game/core/ObjectFSM.h"
 #include "game/core/Progress.h"
 #include "game/core/SubSceneState.h"
+#include "game/input/InputManager.h"
 
 namespace game {
 
@@ -34,6 +37,9 @@ MainCamera* GameScene::mainCamera() {
 AtmoManager* GameScene::atmoManager() {
     return atmoManager_.get();
 }
+AnimationManager* GameScene::animationManager() {
+    return animationManager_.get();
+}
 bool GameScene::isRelaxingPhysics() {
     return isRelaxingPhysics_;
 }
@@ -49,6 +55,7 @@ void GameScene::Awake() {
     // Inactive ones too: the rig or the ambience may sit on an object that wakes later.
     mainCamera_ = engine::FindObjectOfType<MainCamera>(true);
     atmoManager_ = engine::FindObjectOfType<AtmoManager>(true);
+    animationManager_ = engine::FindObjectOfType<AnimationManager>(true);
     std::string where = "GameScene on '" + gameObject()->path() + "'";
     if (!mainCamera_)
         engine::Log::Warning(where +
@@ -58,6 +65,10 @@ void GameScene::Awake() {
         engine::Log::Warning(where +
                              ": no AtmoManager among the loaded objects; sub-scenes "
                              "will not choose an ambience");
+    if (!animationManager_)
+        engine::Log::Warning(where +
+                             ": no AnimationManager among the loaded objects; figures will "
+                             "find no animations");
     if (!subSceneFsm) engine::Log::Error(where + ": subSceneFsm is not set");
     for (size_t i = 0; i < loadableScenes.size(); ++i)
         if (!loadableScenes[i])
@@ -140,6 +151,9 @@ engine::Routine GameScene::Jump(int id, std::function<void()> callback) {
         co_return;
     }
     fsm->SetState(target);
+    // A delayed ending that waited when the jump began was dropped with its sub-scene, and
+    // its wait would have given input back: the jump gives it back instead.
+    if (InputManager* input = Game::input()) input->inputEnabled = true;
     if (callback) callback();
 }
 

@@ -11,6 +11,7 @@
 
 namespace game {
 
+class AnimationManager;
 class AtmoManager;
 class MainCamera;
 class ObjectFSM;
@@ -36,6 +37,7 @@ public:
     // Found among the loaded objects when the GameScene is created; null when there is none.
     static MainCamera* mainCamera();
     static AtmoManager* atmoManager();
+    static AnimationManager* animationManager();
     // True while a jump lets the sub-scenes settle: their entries record nothing.
     static bool isRelaxingPhysics();
 
@@ -70,6 +72,7 @@ private:
     static inline engine::Ref<GameScene> instance_;
     static inline engine::Ref<MainCamera> mainCamera_;
     static inline engine::Ref<AtmoManager> atmoManager_;
+    static inline engine::Ref<AnimationManager> animationManager_;
     static inline bool isRelaxingPhysics_ = false;
 };
 

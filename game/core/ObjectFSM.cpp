@@ -58,15 +58,32 @@ void ObjectFSM::Awake() {
     // state inactive until it is entered.
     for (auto* s : found) {
         engine::Ref<ObjectFSMState> alive(s);
-        engine::GameObject* object = s->gameObject();
-        if (!object->activeInHierarchy()) {
-            // While the machine's object is being activated its children are not yet:
-            // an own flag already set must be cleared first for the activation to run.
-            if (object->activeSelf()) object->SetActive(false);
-            object->SetActive(true);
-        }
-        if (alive) object->SetActive(false);
+        WakeState(s);
+        if (alive) s->gameObject()->SetActive(false);
     }
+}
+
+void ObjectFSM::WakeState(ObjectFSMState* state) {
+    // The chain from the machine's child down to the state's object, outermost first.
+    std::vector<engine::GameObject*> chain;
+    for (engine::GameObject* o = state->gameObject(); o && o != gameObject(); o = o->parent())
+        chain.insert(chain.begin(), o);
+    // While the machine's object is being activated its children are not yet: an own flag
+    // already set must be cleared first for the activation to run. A grouping object that is
+    // switched off in data is switched on only for the wake and off again after it.
+    std::vector<engine::Ref<engine::GameObject>> switchedOn;
+    for (engine::GameObject* o : chain) {
+        if (o->activeInHierarchy()) continue;
+        if (o->activeSelf()) {
+            o->SetActive(false);
+        } else if (o != state->gameObject()) {
+            switchedOn.emplace_back(o);
+        }
+        o->SetActive(true);
+        if (!o->activeInHierarchy()) break;  // a callback switched it off again
+    }
+    for (auto it = switchedOn.rbegin(); it != switchedOn.rend(); ++it)
+        if (*it) (*it)->SetActive(false);
 }
 
 void ObjectFSM::Start() {

@@ -70,6 +70,8 @@ private:
     // The states that belong to this machine, in hierarchy order: those in its subtree,
     // not descending into nested machines, whose states are theirs.
     std::vector<ObjectFSMState*> OwnStates() const;
+    // Runs the state's on-creation work now, however deep below the machine it sits.
+    void WakeState(ObjectFSMState* state);
     [[noreturn]] void ThrowWrongState(const char* wanted) const;
 
     engine::Ref<ObjectFSMState> currentState_;

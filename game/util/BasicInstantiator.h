@@ -16,7 +16,9 @@ public:
     // What copies are made from ("template" in data; the word is taken in C++).
     engine::TemplateRef template_;
     int counter = 0;
-    // Copies made here; only ever removed from.
+    // The copies Create made that are still alive. Create adds each copy; Destroy removes
+    // its object together with every entry whose copy is already gone (destroyed elsewhere,
+    // or with its scene), so the list never grows with dead entries.
     std::vector<engine::Ref<engine::GameObject>> objects;
 
     // A copy named "Instance <counter>", placed at the world position and rotation given,

@@ -45,6 +45,11 @@ RunResult RunGame(const std::string& args, const fs::path& reportFile) {
     return r;
 }
 
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // The game's data with another first scene: project.json rewritten, every other folder
 // linked to the real one.
 void DataWithFirstScene(const fs::path& dir, const std::string& firstScene) {
@@ -162,6 +167,8 @@ TEST(StoryRunTest, BadUsageExitsTwoAndALoggedErrorExitsOne) {
         {"--seconds -1", 2},
         {"--at 1", 2},  // a time without a screenshot
         {"--input '" + (dir.path() / "missing.jsonl").string() + "'", 2},
+        {"--input '" + dir.path().string() + "'", 2},  // a folder, not a file
+        {"--prefs /dev/null/prefs --seconds 0.1", 2},
         // Data whose first scene does not exist: the run reports the error and exits 1.
         {"--seconds 0.1 --data '" + dir.path().string() + "'", 1},
     };
@@ -173,6 +180,66 @@ TEST(StoryRunTest, BadUsageExitsTwoAndALoggedErrorExitsOne) {
     RunResult broken = RunGame("--seconds 0.1 --data '" + dir.path().string() + "'", dir.path() / "broken.json");
     ASSERT_FALSE(broken.report.is_discarded());
     EXPECT_THAT(broken.report["errors"].dump(), ::testing::HasSubstr("scenes/nowhere.json"));
+}
+
+TEST(StoryRunTest, HelpPrintsTheUsageAndRunsNothing) {
+    testsupport::TempDir dir;
+    RunResult r = RunGame("--seconds 1 --help", dir.path() / "help.json");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(fs::exists(dir.path() / "help.json")) << "--help runs nothing";
+    std::string printed = ReadFile(dir.path() / "help.json.log");
+    EXPECT_THAT(printed, ::testing::HasSubstr("usage: run"));
+    EXPECT_THAT(printed, ::testing::HasSubstr("--level N"));
+}
+
+TEST(StoryRunTest, ALevelBeyondTheStoryIsAUsageErrorThatStoresNothing) {
+    // The first build's story: three levels, whatever the real story holds today.
+    testsupport::TempDir dir;
+    DataWithFirstScene(dir.path() / "data", "boot-first-build");
+    std::string data = "--data '" + (dir.path() / "data").string() + "' ";
+    fs::path prefs = dir.path() / "prefs";
+    RunResult r = RunGame(data + "--prefs '" + prefs.string() + "' --seconds 2 --level 99",
+                          dir.path() / "level.json");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_THAT(ReadFile(dir.path() / "level.json.log"),
+                ::testing::HasSubstr("--level 99 is beyond the loadable levels, 0 to 2"));
+    EXPECT_FALSE(fs::exists(prefs / "prefs.json")) << ReadFile(prefs / "prefs.json");
+
+    // The last level itself is fine.
+    RunResult last = RunGame(data + "--prefs '" + prefs.string() + "' --seconds 0.5 --level 2",
+                             dir.path() / "last.json");
+    EXPECT_EQ(last.exitCode, 0) << last.report["errors"].dump();
+    EXPECT_THAT(Entered(last.report), ElementsAre("Weight:2"));
+}
+
+TEST(StoryRunTest, ARunWithoutPrefsRemovesItsTemporaryFolder) {
+    testsupport::TempDir dir;
+    fs::path tmp = dir.path() / "tmp";
+    fs::create_directories(tmp);
+    // The temporary folder is made where the system's temporary folder is.
+    std::string command = "TMPDIR='" + tmp.string() + "' '" + RunnerBinary().string() +
+                          "' --seconds 0.5 --report '" + (dir.path() / "tmp.json").string() +
+                          "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(fs::is_empty(tmp)) << fs::directory_iterator(tmp)->path();
+    json report = json::parse(ReadFile(dir.path() / "tmp.json"), nullptr, false);
+    ASSERT_FALSE(report.is_discarded());
+    EXPECT_TRUE(report["prefs"].is_null()) << "the report names no folder that is gone";
+}
+
+TEST(StoryRunTest, ErrorsHoldingBytesThatAreNotUtf8StillMakeAReport) {
+    // A scene file with a byte that is not UTF-8: the parse error quotes what it read last.
+    testsupport::TempDir dir;
+    dir.Write("project.json", R"({"firstScene": "broken"})");
+    dir.Write("scenes/broken.json", "{\"objects\": [{\"name\": \"caf\xE9\"}]}");
+    RunResult r = RunGame("--seconds 0.1 --data '" + dir.path().string() + "'",
+                          dir.path() / "report.json");
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_FALSE(r.report.is_discarded()) << ReadFile(dir.path() / "report.json.log");
+    ASSERT_EQ(r.report["errors"].size(), 1u);
+    std::string error = r.report["errors"][0];
+    EXPECT_THAT(error, ::testing::HasSubstr("scenes/broken.json:1:"));
+    EXPECT_THAT(error, ::testing::HasSubstr("\\xE9"));
 }
 
 }  // namespace

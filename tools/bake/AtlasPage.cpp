@@ -17,24 +17,7 @@ namespace bake {
 
 namespace {
 
-struct Sprite {
-    std::string name;
-    Trimmed trimmed;
-    int width = 0;  // untrimmed
-    int height = 0;
-    double pivotX = 0;  // normalised, from the bottom-left corner
-    double pivotY = 0;
-};
-
-bool TouchesEdge(const Image& image) {
-    for (int x = 0; x < image.width; ++x) {
-        if (image.Pixel(x, 0)[3] || image.Pixel(x, image.height - 1)[3]) return true;
-    }
-    for (int y = 0; y < image.height; ++y) {
-        if (image.Pixel(0, y)[3] || image.Pixel(image.width - 1, y)[3]) return true;
-    }
-    return false;
-}
+using Sprite = AtlasSprite;
 
 // One sprite per line: the file stays short and a diff shows which sprite moved.
 std::string PageJson(const std::string& pngName, const PageSize& size,
@@ -101,7 +84,27 @@ AtlasPageResult BakeAtlasPage(const std::string& page,
             sprites.push_back(std::move(sprite));
         }
     }
-    if (sprites.empty()) return result;
+    auto written = WriteAtlasPages(page, std::move(sprites), outFolder);
+    written.result.warnings = std::move(result.warnings);
+    return written.result;
+}
+
+AtlasSprite MakeAtlasSprite(std::string name, const Image& image, double pivotX, double pivotY) {
+    AtlasSprite sprite;
+    sprite.name = std::move(name);
+    sprite.trimmed = Trim(image);
+    sprite.width = image.width;
+    sprite.height = image.height;
+    sprite.pivotX = pivotX / image.width;
+    sprite.pivotY = pivotY / image.height;
+    return sprite;
+}
+
+WrittenAtlas WriteAtlasPages(const std::string& page, std::vector<AtlasSprite> sprites,
+                             const std::filesystem::path& outFolder) {
+    WrittenAtlas written;
+    AtlasPageResult& result = written.result;
+    if (sprites.empty()) return written;
     std::sort(sprites.begin(), sprites.end(),
               [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
 
@@ -122,6 +125,7 @@ AtlasPageResult BakeAtlasPage(const std::string& page,
             places.push_back(&place);
         }
         const std::string name = AtlasPageName(page, index);
+        for (const Sprite* s : onPage) written.pageOf[s->name] = name;
         WritePng(pageImage, outFolder / (name + ".png"));
         WriteFileAtomically(outFolder / (name + ".json"),
                             PageJson(name + ".png", size, onPage, places));
@@ -130,7 +134,7 @@ AtlasPageResult BakeAtlasPage(const std::string& page,
     }
     result.sprites = static_cast<int>(sprites.size());
     result.pages = static_cast<int>(packing.pages.size());
-    return result;
+    return written;
 }
 
 }  // namespace bake

@@ -71,6 +71,8 @@ ShapeType ReadType(const SourceField& field) {
                "\"");
 }
 
+}  // namespace
+
 Shape ReadShape(const SourceField& field, double weight, double wobble) {
     Shape shape;
     shape.field = field.Path();
@@ -159,8 +161,6 @@ Shape ReadShape(const SourceField& field, double weight, double wobble) {
     shape.around = ReadPoint(field, "around", shape.center);
     return shape;
 }
-
-}  // namespace
 
 std::string Drawing::FrameName(int frame) const {
     return frames == 1 ? name : name + "_" + std::to_string(frame);

@@ -64,6 +64,12 @@ struct Drawing {
     std::string FrameName(int frame) const;
 };
 
+class SourceField;
+
+// One shape of a source, with the drawing's default line weight and wobble; throws SourceError
+// naming the field. Figure rigs read their props with it too.
+Shape ReadShape(const SourceField& field, double weight, double wobble);
+
 // Throws SourceError naming the file and the field of the first fault.
 Drawing ParseDrawing(const nlohmann::json& source, const std::string& file,
                      const std::string& name);

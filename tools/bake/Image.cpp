@@ -31,6 +31,16 @@ Image FromPremultipliedArgb32(const uint8_t* data, int width, int height, int st
     return image;
 }
 
+bool TouchesEdge(const Image& image) {
+    for (int x = 0; x < image.width; ++x) {
+        if (image.Pixel(x, 0)[3] || image.Pixel(x, image.height - 1)[3]) return true;
+    }
+    for (int y = 0; y < image.height; ++y) {
+        if (image.Pixel(0, y)[3] || image.Pixel(image.width - 1, y)[3]) return true;
+    }
+    return false;
+}
+
 Trimmed Trim(const Image& image) {
     int minX = image.width, minY = image.height, maxX = -1, maxY = -1;
     for (int y = 0; y < image.height; ++y) {

@@ -38,6 +38,9 @@ struct Trimmed {
 };
 Trimmed Trim(const Image& image);
 
+// True when a visible pixel lies on the image's border: the drawing is probably cut off.
+bool TouchesEdge(const Image& image);
+
 // Copies `source` into `target` with its top-left corner at (x, y); no blending.
 void Blit(const Image& source, Image& target, int x, int y);
 

@@ -1,43 +1,76 @@
 // bake: turns the sources under content/ into game data.
-//   bake --content DIR --out DIR [--only atlases|sounds] [--force] [--quiet]
+//   bake --content DIR --out DIR [--only atlases|figures|sounds|speech] [--strings CSV] [--force] [--quiet]
+//   bake --content DIR --contact-sheet FILE [--animation NAME] [--scale S]
 // Exit 0 when everything baked, 1 when a source could not be baked, 2 on bad usage.
-#include <cstring>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "tools/bake/Bake.h"
+#include "tools/bake/ContactSheet.h"
 #include "tools/bake/ContentHash.h"
 
 namespace {
 
 int Usage(const std::string& problem) {
-    std::cerr
-        << "bake: " << problem << "\n"
-        << "usage: bake --content DIR --out DIR [--only atlases|sounds] [--force] [--quiet]\n";
+    std::cerr << "bake: " << problem << "\n"
+              << "usage: bake --content DIR --out DIR [--only atlases|figures|sounds|speech] [--strings CSV] [--force] "
+                 "[--quiet]\n"
+              << "       bake --content DIR --contact-sheet FILE [--animation NAME] [--scale S]\n";
     return 2;
+}
+
+int ContactSheet(const bake::ContactSheetOptions& options) {
+    try {
+        const int pictures = bake::WriteContactSheet(options);
+        std::cout << "bake: wrote " << options.file.string() << " (" << pictures << " pictures)\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "bake: error: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bake::BakeOptions options;
+    bake::ContactSheetOptions sheet;
     bool quiet = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--content" || arg == "--out" || arg == "--only") {
+        if (arg == "--content" || arg == "--out" || arg == "--only" || arg == "--contact-sheet" ||
+            arg == "--strings" ||
+            arg == "--animation" || arg == "--scale") {
             const char* v = value();
             if (!v) return Usage(arg + " needs a value");
-            if (arg == "--content")
+            const std::string text = v;
+            if (arg == "--content") {
                 options.content = v;
-            else if (arg == "--out")
+            } else if (arg == "--out") {
                 options.out = v;
-            else if (std::strcmp(v, "atlases") == 0)
-                options.sounds = false;
-            else if (std::strcmp(v, "sounds") == 0)
-                options.atlases = false;
-            else
-                return Usage(std::string("--only takes atlases or sounds, not \"") + v + "\"");
+            } else if (arg == "--strings") {
+                options.strings = v;
+            } else if (arg == "--contact-sheet") {
+                sheet.file = v;
+            } else if (arg == "--animation") {
+                sheet.animation = v;
+            } else if (arg == "--scale") {
+                char* end = nullptr;
+                sheet.scale = std::strtod(v, &end);
+                if (*end != '\0' || !(sheet.scale >= 0.1 && sheet.scale <= 2)) {
+                    return Usage("--scale takes a number from 0.1 to 2, not \"" + text + "\"");
+                }
+            } else if (text == "atlases" || text == "figures" || text == "sounds" ||
+                       text == "speech") {
+                options.atlases = text == "atlases";
+                options.figures = text == "figures";
+                options.sounds = text == "sounds";
+                options.speech = text == "speech";
+            } else {
+                return Usage("--only takes atlases, figures, sounds or speech, not \"" + text + "\"");
+            }
         } else if (arg == "--force") {
             options.force = true;
         } else if (arg == "--quiet") {
@@ -50,6 +83,13 @@ int main(int argc, char** argv) {
         }
     }
     if (options.content.empty()) return Usage("--content is required");
+    if (!sheet.file.empty()) {
+        sheet.content = options.content;
+        return ContactSheet(sheet);
+    }
+    if (!sheet.animation.empty() || sheet.scale != bake::ContactSheetOptions{}.scale) {
+        return Usage("--animation and --scale go with --contact-sheet");
+    }
     if (options.out.empty()) return Usage("--out is required");
     options.fingerprint = bake::ToolFingerprint(argv[0]);
 

@@ -1,4 +1,5 @@
-// check: validates every file under the data folders and lists every error it finds.
+// check: validates every file under the data folders, and the animation library against what
+// the scene scripts play, and lists every error it finds.
 //   check [--data DIR]...   (default: this build's generated data, then the source data/)
 // Exits 0 when the data is sound, 1 when there are errors, 2 on bad usage.
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/DataCheck.h"
 #include "engine/data/DataPaths.h"
+#include "tools/check/AnimationCheck.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -21,6 +23,9 @@ int main(int argc, char** argv) {
     {
         engine::Runtime runtime;
         result = engine::CheckAllData();
+        const auto animations = check::CheckAnimations();
+        result.errors.insert(result.errors.end(), animations.errors.begin(),
+                             animations.errors.end());
     }
     for (auto& e : result.errors) std::printf("%s\n", e.c_str());
     std::printf("check: %d files, %zu errors\n", result.filesChecked, result.errors.size());

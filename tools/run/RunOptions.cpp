@@ -7,7 +7,22 @@ namespace runner {
 
 const char* kUsage =
     "usage: run [--data DIR] [--prefs DIR] [--seed N] [--screen WxH] [--dpi D] [--level N]\n"
-    "           [--seconds S] [--input FILE] [--report FILE] [--screenshot FILE --at S]\n";
+    "           [--seconds S] [--input FILE] [--report FILE] [--screenshot FILE --at S]\n"
+    "           [--help]\n";
+
+const char* kHelp =
+    "Plays the game headless on a virtual clock at 60 frames per second.\n"
+    "  --data DIR         the data folder in place of the source data/\n"
+    "  --prefs DIR        preferences and analytics (default: a temporary folder, removed after)\n"
+    "  --seed N           the random seed (default 1)\n"
+    "  --screen WxH       the screen in pixels, 16 to 8192 a side (default 1280x720)\n"
+    "  --dpi D            the display's dots per inch (default: the display does not say)\n"
+    "  --level N          the level to start at, within the loadable levels\n"
+    "  --seconds S        how long to play (default 10)\n"
+    "  --input FILE       timed input to replay, JSON lines (engine/input/InputScript.h)\n"
+    "  --report FILE      write what happened as JSON\n"
+    "  --screenshot FILE  save a picture at --at S seconds\n"
+    "Exits 0 on a clean run, 1 when an error was logged, 2 on bad usage.\n";
 
 namespace {
 template <class T>
@@ -32,7 +47,10 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
             return true;
         };
         std::string v;
-        if (a == "--data") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return o;
+        } else if (a == "--data") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--prefs") {
             if (!value(o.prefsDir)) return std::nullopt;

@@ -18,11 +18,14 @@ struct RunOptions {
     std::string reportFile;        // --report FILE
     std::string screenshotFile;    // --screenshot FILE
     double screenshotAt = 0;       // --at S
+    bool help = false;             // --help (or -h): print the usage, run nothing
 };
 
-// Parses the arguments; on bad usage fills `error` and gives nothing.
+// Parses the arguments; on bad usage fills `error` and gives nothing. --help stops the
+// parse: the rest is not read.
 std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
-extern const char* kUsage;
+extern const char* kUsage;  // the synopsis, printed with every usage error
+extern const char* kHelp;   // what each option does, printed by --help after the synopsis
 
 }  // namespace runner

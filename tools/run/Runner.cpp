@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneManager.h"
@@ -28,6 +29,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/headless/HeadlessBackend.h"
 #include "game/camera/ScreenManager.h"
+#include "game/core/GameScene.h"
 #include "game/core/LaunchOptions.h"
 #include "game/core/StoryEvents.h"
 
@@ -67,7 +69,7 @@ Json AnalyticsEvents() {
         try {
             events.push_back(Json::parse(line));
         } catch (const Json::parse_error&) {
-            events.push_back({{"unreadable", line}});
+            events.push_back({{"unreadable", engine::Utf8::Excerpt(line, 200)}});
         }
     }
     return events;
@@ -78,8 +80,11 @@ Json AnalyticsEvents() {
 int Run(const RunOptions& o) {
     Report report;
     int logListener = engine::Log::AddListener([&](const engine::LogEntry& e) {
-        if (e.level == engine::LogLevel::Error) report.errors.push_back(e.message);
-        if (e.level == engine::LogLevel::Warning) report.warnings.push_back(e.message);
+        // A message may quote bytes that are not UTF-8, which JSON cannot hold.
+        if (e.level == engine::LogLevel::Error)
+            report.errors.push_back(engine::Utf8::Escape(e.message));
+        if (e.level == engine::LogLevel::Warning)
+            report.warnings.push_back(engine::Utf8::Escape(e.message));
     });
 
     const char* buildData = std::getenv("LE_BUILD_DATA_DIR");
@@ -87,8 +92,23 @@ int Run(const RunOptions& o) {
     engine::DataPaths::SetRoots({buildData && *buildData ? fs::path(buildData) : fs::path(LE_BUILD_DATA_DIR), sourceData});
     engine::ProjectSettings::Reload();
 
-    fs::path prefs = o.prefsDir.empty() ? FreshFolder() : fs::path(o.prefsDir);
-    fs::create_directories(prefs);
+    // A folder of its own unless one is given; it is removed when the run ends.
+    const bool temporaryPrefs = o.prefsDir.empty();
+    fs::path prefs;
+    try {
+        prefs = temporaryPrefs ? FreshFolder() : fs::path(o.prefsDir);
+        fs::create_directories(prefs);
+    } catch (const std::exception& e) {
+        engine::Log::RemoveListener(logListener);
+        std::string where = temporaryPrefs ? "a temporary folder" : "'" + o.prefsDir + "'";
+        std::fprintf(stderr, "run: cannot use %s for the preferences: %s\n", where.c_str(),
+                     e.what());
+        return 2;
+    }
+    auto removeTemporaryPrefs = [&] {
+        std::error_code ec;
+        if (temporaryPrefs) fs::remove_all(prefs, ec);
+    };
     engine::PrefPath::SetOverride(prefs);
     engine::PlayerPrefs::UseFolder(prefs);
     engine::Analytics::UseFolder(prefs);
@@ -123,6 +143,8 @@ int Run(const RunOptions& o) {
     game::ScreenManager::SetPlatformDpiSource([dpi] { return dpi; });
 
     int exitCode = 0;
+    int levelCount = -1;  // the loadable levels, once the story scene is loaded
+    auto levelBeyondRange = [&] { return o.level && levelCount >= 0 && *o.level >= levelCount; };
     {
         engine::Runtime runtime;
         if (!window)
@@ -137,6 +159,16 @@ int Run(const RunOptions& o) {
             report.endings.push_back({{"subScene", from}, {"ending", ending}, {"time", engine::Time::time()}});
         });
 
+        // --level is checked against the story once its scene is loaded, before the start
+        // screen jumps: out of range, the start screen is left its own start (which stores
+        // nothing new) and the run stops after that frame.
+        auto levelCheck = engine::SceneManager::OnSceneLoaded().Add([&](engine::Scene*) {
+            game::GameScene* story = game::GameScene::instance();
+            if (!o.level || levelCount >= 0 || !story || story->loadableScenes.empty()) return;
+            levelCount = static_cast<int>(story->loadableScenes.size());
+            if (*o.level >= levelCount) game::LaunchOptions::level().reset();
+        });
+
         std::unique_ptr<engine::InputPlayer> player;
         try {
             if (!o.inputFile.empty())
@@ -149,6 +181,7 @@ int Run(const RunOptions& o) {
             for (int i = 1; i <= frames; ++i) {
                 if (player) player->PushDue(i * kFrame);
                 runtime.StepFrame(static_cast<float>(kFrame));
+                if (levelBeyondRange()) break;
                 if (window && !report.screenshotTaken && i * kFrame + 1e-9 >= o.screenshotAt) {
                     report.screenshotTaken =
                         engine::RenderSystem::current().SaveScreenshot(o.screenshotFile);
@@ -159,11 +192,20 @@ int Run(const RunOptions& o) {
         }
         game::StoryEvents::OnSubSceneEntered().Remove(entered);
         game::StoryEvents::OnEndingTaken().Remove(ended);
+        engine::SceneManager::OnSceneLoaded().Remove(levelCheck);
         runtime.Shutdown();
     }
     engine::Display::SetHooks({});
     game::ScreenManager::SetPlatformDpiSource({});
 
+    if (levelBeyondRange()) {
+        engine::Log::RemoveListener(logListener);
+        game::LaunchOptions::level().reset();
+        removeTemporaryPrefs();
+        std::fprintf(stderr, "run: --level %d is beyond the loadable levels, 0 to %d\n%s", *o.level,
+                     levelCount - 1, kUsage);
+        return 2;
+    }
     if (!report.errors.empty()) exitCode = 1;
     Json out = {
         {"seconds", o.seconds},
@@ -175,17 +217,21 @@ int Run(const RunOptions& o) {
         {"analytics", AnalyticsEvents()},
         {"errors", report.errors},
         {"warnings", report.warnings},
-        {"prefs", prefs.string()},
+        // Null when the folder was a temporary one: it is gone when the report is read.
+        {"prefs", temporaryPrefs ? Json() : Json(engine::Utf8::Escape(prefs.string()))},
     };
     if (!o.screenshotFile.empty()) out["screenshot"] = report.screenshotTaken ? Json(o.screenshotFile) : Json();
     engine::Log::RemoveListener(logListener);
+    removeTemporaryPrefs();
     if (!o.reportFile.empty()) {
         std::ofstream f(o.reportFile, std::ios::binary | std::ios::trunc);
         if (!f) {
             std::fprintf(stderr, "run: cannot write the report '%s'\n", o.reportFile.c_str());
             return 1;
         }
-        f << out.dump(2) << '\n';
+        // Every text was made valid above; should one slip through, it is written with
+        // replacement characters rather than losing the report.
+        f << out.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
     }
     return exitCode;
 }

@@ -1,5 +1,7 @@
 // The lifecycle order of components across creation, activation, disabling and destruction.
 #include <gmock/gmock.h>
+#include <algorithm>
+#include <vector>
 #include "Journal.h"
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
@@ -152,6 +154,48 @@ TEST_F(LifecycleTest, FixedUpdateRunsOncePerFixedStepOfScaledTime) {
     EXPECT_EQ(Journal::Only("A.Update").size(), 13u) << "Update still runs at time scale 0";
 }
 
+// Six frames of 1/300 s add up to 0.02 s in floating point only within rounding: they must
+// still make exactly one fixed step, in the frame that completes it.
+TEST_F(LifecycleTest, FramesOfAThreeHundredthOfASecondSumToOneFixedStep) {
+    GameObject* go = GameObject::Create("A");
+    AddRecorder(go, "A")->label = "A";
+    std::vector<size_t> stepsAfterFrame;
+    for (int frame = 0; frame < 12; ++frame) {
+        runtime.StepFrame(1.0f / 300.0f);
+        stepsAfterFrame.push_back(Journal::Only("A.FixedUpdate").size());
+    }
+    EXPECT_THAT(stepsAfterFrame, ElementsAre(0u, 0u, 0u, 0u, 0u, 1u, 1u, 1u, 1u, 1u, 1u, 2u));
+}
+
+// A component made during an Update whose frame goes on into a fixed step in the next
+// frame: its Start comes before that first FixedUpdate.
+TEST_F(LifecycleTest, StartComesBeforeTheFirstFixedUpdate) {
+    GameObject* go = GameObject::Create("A");
+    AddRecorder(go, "A");
+    Journal::Clear();
+    runtime.StepFrame(0.05f);
+    std::vector<std::string> calls = Journal::Only("A.");
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "A.Start");
+    EXPECT_EQ(calls[1], "A.FixedUpdate");
+
+    GameObject* later = GameObject::Create("B");
+    Recorder* made = nullptr;
+    AddRecorder(later, "B")->onUpdate = [&made](Recorder& self) {
+        if (!made) {
+            made = self.gameObject()->AddComponent<Recorder>();
+            made->label = "C";
+        }
+    };
+    Journal::Clear();
+    runtime.StepFrame(0.01f);
+    runtime.StepFrame(0.05f);
+    std::vector<std::string> c = Journal::Only("C.");
+    ASSERT_GE(c.size(), 2u);
+    EXPECT_EQ(c[0], "C.Start");
+    EXPECT_EQ(c[1], "C.FixedUpdate");
+}
+
 class OrderedEarly : public Recorder {
     ENGINE_CLASS(OrderedEarly, Recorder)
 public:
@@ -220,5 +264,24 @@ TEST_F(LifecycleTest, ASystemIsMadeOnceAndArgumentsForAnExistingOneAreRefused) {
     EXPECT_EQ(&runtime.GetOrAddSystem<Counter>(), &first);
     EXPECT_EQ(first.value, 5);
     EXPECT_THROW(runtime.GetOrAddSystem<Counter>(7), Error);
+}
+
+struct OtherCounter : Counter {};
+struct NeverAdded : engine::System {};
+
+TEST_F(LifecycleTest, SystemsAreFoundByTheirExactType) {
+    OtherCounter& other = runtime.GetOrAddSystem<OtherCounter>();
+    EXPECT_EQ(runtime.GetSystem<Counter>(), nullptr) << "a derived system is not its base";
+    Counter& counter = runtime.GetOrAddSystem<Counter>();
+    EXPECT_EQ(runtime.GetSystem<Counter>(), &counter);
+    EXPECT_EQ(runtime.GetSystem<OtherCounter>(), &other);
+    EXPECT_EQ(runtime.GetSystem<const Counter>(), &counter);
+    EXPECT_EQ(runtime.GetSystem<NeverAdded>(), nullptr);
+    // The calls go in the order the systems were added.
+    std::vector<engine::System*> order;
+    runtime.ForEachSystem([&](engine::System& s) { order.push_back(&s); });
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_LT(std::find(order.begin(), order.end(), &other),
+              std::find(order.begin(), order.end(), &counter));
 }
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(DataTest, BrokenFilesNameTheFileAndWhere) {
     EXPECT_THAT(LoadError("absent"), HasSubstr("missing data file 'scenes/absent.json'"));
     Write("templates/loop.json", R"({"root": {"template": "templates/loop.json"}})");
     Write("scenes/loop.json", R"({"objects": [{"template": "templates/loop.json"}]})");
-    EXPECT_THAT(LoadError("loop"), HasSubstr("nest deeper"));
+    EXPECT_THAT(LoadError("loop"), HasSubstr("templates contain themselves: templates/loop.json -> templates/loop.json"));
 }
 
 TEST_F(DataTest, PathsMayNotLeaveTheDataFolder) {

@@ -31,7 +31,8 @@ public:
     float volume = 1;
     std::vector<std::string> notes;
     static void Reflect(engine::Reflector<Tune>& r) {
-        r.Field("volume", &Tune::volume).Field("notes", &Tune::notes);
+        r.Field("volume", &Tune::volume, engine::FieldRange::Between(0, 1))
+            .Field("notes", &Tune::notes);
     }
 };
 

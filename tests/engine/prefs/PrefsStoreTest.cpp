@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include "engine/core/Error.h"
+#include "engine/core/Utf8.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/EngineTest.h"
@@ -69,9 +70,18 @@ TEST_F(PrefsStoreTest, AKeyHoldsOneKindOfValue) {
 
 struct DamagedCase {
     const char* name;
-    const char* contents;
+    std::string contents;
     const char* reason;
 };
+
+// Well-formed JSON nested deeper than any recursive walk of it survives.
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
 
 class DamagedPrefsFile : public PrefsStoreTest,
                          public ::testing::WithParamInterface<DamagedCase> {};
@@ -87,6 +97,10 @@ TEST_P(DamagedPrefsFile, IsSetAsideWithOneWarningAndDefaults) {
     ASSERT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, File().string()));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, c.reason));
+    // The warning quotes the file's contents in part only, as valid UTF-8.
+    const std::string warning = log.Messages(LogLevel::Warning)[0];
+    EXPECT_LT(warning.size(), 2 * File().string().size() + 300) << warning;
+    EXPECT_TRUE(Utf8::IsValid(warning)) << warning;
     EXPECT_FALSE(fs::exists(File()));
     EXPECT_EQ(ReadFile(dir.path() / "prefs.json.damaged-1"), c.contents);
 
@@ -105,7 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"NotAnObject", "[1, 2, 3]", "expected an object"},
         DamagedCase{"FloatValue", "{\"levelProgress\": 2.5}", "'levelProgress'"},
         DamagedCase{"OutOfRange", "{\"levelProgress\": 4294967296}", "'levelProgress'"},
-        DamagedCase{"NullValue", "{\"language\": null}", "'language'"}),
+        DamagedCase{"NullValue", "{\"language\": null}", "'language'"},
+        DamagedCase{"DeeplyNestedValue", "{\"levelProgress\": " + Nested(100000) + "}",
+                    "'levelProgress' holds [[[["},
+        DamagedCase{"DeeplyNestedFile", Nested(100000), "expected an object"},
+        DamagedCase{"HugeKeyAndValue",
+                    "{\"" + std::string(100000, 'k') + "\": [" + Repeat("0, ", 50000) + "0]}",
+                    "key 'kkkk"},
+        DamagedCase{"NumberOverflow", "{\"levelProgress\": 1e400}", "not valid JSON"},
+        DamagedCase{"BrokenUtf8", "{\"language\": \"\xC3\"}", "not valid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsStoreTest, EarlierDamagedFilesAreKept) {

@@ -20,7 +20,8 @@ protected:
         for (int i = 0; i < 4; ++i)
             pages.push_back(engine::Sprite::FromTexture(engine::Texture::White(), 100));
     }
-    SimpleSpriteAnimationPlayer* Book(SimpleSpriteAnimationPlayer::Mode mode, bool onImage = false) {
+    SimpleSpriteAnimationPlayer* Book(SimpleSpriteAnimationPlayer::Mode mode,
+                                      bool onImage = false) {
         engine::GameObject* go = engine::GameObject::Create("Book");
         if (onImage)
             go->AddComponent<engine::ui::Image>();

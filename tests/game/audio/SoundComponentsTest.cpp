@@ -8,6 +8,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/SceneManager.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "game/audio/AudioEvents.h"
 #include "game/audio/AudioUtils.h"
@@ -57,6 +60,34 @@ INSTANTIATE_TEST_SUITE_P(Sound, Impact,
                                            ImpactCase{5.5f, true, 0.75f, 1.0f},
                                            ImpactCase{10.0f, true, 1.0f, 1.1f},
                                            ImpactCase{25.0f, true, 1.0f, 1.1f}));
+
+// Through the physics world: a ball dropped 1.25 units onto a floor hits it at about 5
+// units per second and plays once, at the volume of that speed; resting on the floor
+// afterwards plays nothing more.
+TEST_F(SoundTest, ABallDroppedOntoTheFloorPlaysItsImpactOnceThroughARealContact) {
+    game::SoundDefinition* def = Definition();
+    engine::GameObject* floor = engine::GameObject::Create("Floor");
+    floor->AddComponent<engine::BoxCollider2D>()->SetSize({10, 1});
+    engine::GameObject* ball = engine::GameObject::Create("Ball");
+    ball->transform()->SetPosition({0, 2, 0});
+    ball->AddComponent<engine::Rigidbody2D>();
+    ball->AddComponent<engine::CircleCollider2D>()->SetRadius(0.25f);
+    auto* sound = ball->AddComponent<game::CollisionSound>();
+    sound->sound.asset = def;
+
+    std::vector<float> volumes;
+    for (int frame = 0; frame < 120; ++frame) {
+        size_t before = activeFromPool().size();
+        runtime.StepFrame();
+        if (activeFromPool().size() > before)
+            volumes.push_back(activeFromPool().back()->GetComponent<engine::AudioSource>()->volume);
+    }
+    ASSERT_EQ(volumes.size(), 1u);
+    // 4.5 to 5.5 units per second between the threshold 1 and the maximum 10.
+    EXPECT_GT(volumes[0], 0.5f + 0.5f * 3.5f / 9);
+    EXPECT_LT(volumes[0], 0.5f + 0.5f * 4.5f / 9);
+    EXPECT_NEAR(ball->transform()->position().y, 0.75f, 0.02f) << "at rest on the floor";
+}
 
 TEST_F(SoundTest, ImpactsWithEqualThresholdAndMaximumPlayAtTheMinimum) {
     game::SoundDefinition* def = Definition();

@@ -134,3 +134,20 @@ TEST_F(CameraTest, TheFeedbackCameraKeepsParticlesTheSamePhysicalSize) {
     runtime.StepFrame();
     EXPECT_NEAR(fc->cam->orthographicSize, 1080.0f / 440 / 6, 1e-5);
 }
+
+// A square screen 3 inches high is big; cut to 4:3 its picture is only 2.25 inches high,
+// which would count as small. The decision is the whole screen's, so a second update with
+// nothing changed keeps the same cut.
+TEST_F(CameraTest, TheLetterboxDecidesSmallOrBigFromTheWholeScreen) {
+    SetScreen(300, 300, 100);
+    AddScreenManager();
+    auto* go = engine::GameObject::Create("Camera");
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->isMain = true;
+    auto* constrain = go->AddComponent<game::ConstrainAspect>();
+    for (int update = 0; update < 3; ++update) {
+        constrain->UpdateConstrained();
+        EXPECT_NEAR(cam->rect.height, 225.0f / 300, 1e-5) << "update " << update;
+        EXPECT_NEAR(cam->rect.y, 38.0f / 300, 1e-5) << "update " << update;
+    }
+}

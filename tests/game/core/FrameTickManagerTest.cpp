@@ -57,6 +57,7 @@ TEST_F(FrameTickTest,
     };
     const Case cases[] = {
         {1 / 30.f, {1, 4, 7}},                    // 3 frames of 1/30 s make 1/12 s
+        {1 / 36.f, {1, 4, 7}},                    // 3 frames of 1/36 s: a tick's time, rounded down
         {1 / 12.f, {1, 2, 3, 4, 5, 6, 7, 8, 9}},  // exactly one tick's time per frame
         {1 / 5.f, {1, 2, 3, 4, 5, 6, 7, 8, 9}},   // slower frames: the rate drops to theirs
         {1 / 40.f, {1, 5, 9}},                    // 4 frames: 0.1 s, after 3 frames only 0.075 s

@@ -5,6 +5,7 @@
 #include <vector>
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/FieldTraits.h"
 #include "engine/input/ScriptedInput.h"
@@ -156,6 +157,19 @@ TEST_F(ObjectFSMTest, ASwitchExitsTheOldStateThenEntersTheNewOneAndReportsIt) {
     EXPECT_EQ(states[1]->fsm.get(), fsm);
     EXPECT_TRUE(states[1]->initialized);
     EXPECT_FALSE(states[0]->gameObject()->activeSelf());
+}
+
+// The level menu pauses at time scale 0; the state's age goes on in real time.
+TEST_F(ObjectFSMTest, StateTimeAdvancesInRealTimeAlsoAtTimeScaleZero) {
+    MakeMachine({"A"});
+    runtime.StepFrame();
+    fsm->SetState(states[0]);
+    Time::SetTimeScale(0);
+    double gameTime = Time::time();
+    runtime.StepFrames(30);
+    EXPECT_NEAR(fsm->stateTime(), 0.5, 1e-4);
+    EXPECT_EQ(Time::time(), gameTime) << "game time stood still";
+    Time::SetTimeScale(1);
 }
 
 TEST_F(ObjectFSMTest, OnInitIsRaisedOnTheFirstEntryOnly) {

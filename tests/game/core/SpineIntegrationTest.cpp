@@ -92,8 +92,20 @@ public:
     }
 };
 
+// Counts the on-creation work of every instance, by its object's name.
+class WakeCountingState : public ObjectFSMState {
+    ENGINE_CLASS(WakeCountingState, ObjectFSMState)
+public:
+    static inline std::vector<std::string> awoken;
+    void Awake() override {
+        ObjectFSMState::Awake();
+        awoken.push_back(gameObject()->name);
+    }
+};
+
 }  // namespace
 
+ENGINE_REGISTER(WakeCountingState)
 ENGINE_REGISTER(TapToSwitchState)
 ENGINE_REGISTER(SpineTestPauseState)
 ENGINE_REGISTER(Spark)
@@ -132,6 +144,9 @@ protected:
         FrameTickManager::ResetToDefaults();
         FrameTickManager::OnFrameTick().Add([this] { ++ticks; });
         dir.Write("scenes/spine-test.json", kScene);
+        // The real game template, but without its GUI: the start screen would load the
+        // real story scene beside this test's own.
+        dir.Write("templates/gui.json", R"({"root": {"name": "GUI"}})");
     }
     ~SpineIntegrationTest() override {
         FrameTickManager::ResetToDefaults();
@@ -228,6 +243,42 @@ TEST_F(SpineIntegrationTest, WhileInputIsOffNoTapSwitchesAndATouchHeldThroughASw
     Tap({50, 50});
     EXPECT_EQ(Current(), "Play");
     EXPECT_TRUE(Game::input()->GetTouchReference(1)->ignoreInput) << "released by the exit";
+}
+
+// States nested below plain grouping objects of their machine wake when the scene loads,
+// however deep, and an own-inactive group stays off after the wake.
+constexpr const char* kNestedStatesScene = R"({"objects": [
+  {"name": "Story", "components": [{"class": "ObjectFSM"}],
+   "children": [
+     {"name": "Direct", "components": [{"class": "WakeCountingState"}]},
+     {"name": "Group", "children": [
+       {"name": "InGroup", "components": [{"class": "WakeCountingState"}]},
+       {"name": "Deeper", "children": [
+         {"name": "TwoDown", "components": [{"class": "WakeCountingState"}]}]}]},
+     {"name": "OffGroup", "active": false, "children": [
+       {"name": "InOffGroup", "components": [{"class": "WakeCountingState"}]}]}]}
+]})";
+
+TEST_F(SpineIntegrationTest, StatesBelowGroupingObjectsWakeWhenTheSceneLoads) {
+    WakeCountingState::awoken.clear();
+    dir.Write("scenes/nested-states.json", kNestedStatesScene);
+    SceneManager::LoadScene("nested-states");
+    ASSERT_TRUE(log.Messages(LogLevel::Error).empty()) << log.Messages(LogLevel::Error)[0];
+    EXPECT_THAT(WakeCountingState::awoken,
+                ::testing::UnorderedElementsAre("Direct", "InGroup", "TwoDown", "InOffGroup"));
+
+    GameObject* storyObject = FindRootObject("Story");
+    story = storyObject->GetComponent<ObjectFSM>();
+    EXPECT_EQ(story->allStates.size(), 4u);
+    for (auto& s : story->allStates) EXPECT_FALSE(s->gameObject()->activeSelf()) << s->gameObject()->name;
+    EXPECT_TRUE(storyObject->transform()->Find("Group")->gameObject()->activeSelf());
+    EXPECT_FALSE(storyObject->transform()->Find("OffGroup")->gameObject()->activeSelf())
+        << "switched on only for the wake";
+
+    story->SetStateByName("TwoDown");
+    runtime.StepFrame();
+    EXPECT_EQ(WakeCountingState::awoken.size(), 4u) << "entering wakes nothing a second time";
+    EXPECT_TRUE(story->currentState()->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

@@ -65,6 +65,46 @@ TEST_F(InputManagerTest, ALiftRaisesItsLastUpdateAndEndsOneFrameLaterWhenItCount
     EXPECT_FALSE(input->ContainsClick(button, false)) << "a click is seen in one frame only";
 }
 
+// The platform may hand a lifted finger's id to the next touch at once: the old reference
+// still ends and clicks, and the new one starts beside it as a touch of its own.
+TEST_F(InputManagerTest, AFingerIdReusedInTheFrameAfterItsLiftEndsTheOldTouchAndStartsANewOne) {
+    scripted.TouchDown(3, {110, 110});
+    Frame();
+    TouchReferencePtr old = input->GetTouchReference(3);
+    ASSERT_NE(old, nullptr);
+    scripted.TouchUp(3);
+    EXPECT_THAT(Frame(), ElementsAre("update 3 ended"));
+    scripted.TouchDown(3, {400, 400});
+    EXPECT_THAT(Frame(), ElementsAre("end 3 ended", "start 3"));
+    EXPECT_TRUE(input->ContainsClick(button, false)) << "the old touch's click";
+    TouchReferencePtr fresh = input->GetTouchReference(3);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    EXPECT_FALSE(fresh->ended);
+    EXPECT_EQ(fresh->position, Vec2(400, 400));
+    EXPECT_EQ(input->touchCount(), 1);
+    EXPECT_TRUE(input->ContainsTouchDown(Rect{380, 380, 50, 50}, false));
+}
+
+// Of several touches inside a rectangle the tests hand back the one that started first,
+// whatever the finger ids.
+TEST_F(InputManagerTest, TheFirstMatchingTouchIsTheEarliestStarted) {
+    scripted.TouchDown(7, {110, 110});
+    Frame();
+    scripted.TouchDown(2, {120, 120});
+    Frame();
+    scripted.TouchDown(0, {500, 500});  // outside
+    Frame();
+    TouchReferencePtr found;
+    ASSERT_TRUE(input->ContainsTouch(button, false, found));
+    EXPECT_EQ(found->fingerId, 7);
+    scripted.TouchUp(7);
+    Frame();
+    Frame();
+    ASSERT_TRUE(input->ContainsTouch(button, false, found));
+    EXPECT_EQ(found->fingerId, 2);
+}
+
 TEST_F(InputManagerTest, AClickNeedsBothEndsInsideAndTheRightAndTopEdgesAreOutside) {
     struct Case {
         const char* what;

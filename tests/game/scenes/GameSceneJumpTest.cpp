@@ -87,6 +87,31 @@ TEST_F(GameSceneJumpTest, WithNothingToSettleTheJumpHappensInsideTheCall) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
 }
 
+// The level menu's jump while a delayed ending waits: the wait goes with its sub-scene and
+// the jump gives input back, with or without sub-scenes to settle first.
+TEST_F(GameSceneJumpTest, AJumpWhileADelayedEndingWaitsLeavesInputOn) {
+    for (float settle : {0.0f, 0.5f}) {
+        scenes[3]->physicsRelaxTime = settle;
+        game::SceneEnd ending;
+        ending.name = "slow";
+        ending.toState = scenes[1];
+        ending.delay = 1;
+        scenes[0]->endings = {ending};
+        fsm->SetState(scenes[0]);
+        scenes[0]->End("slow");
+        ASSERT_FALSE(input->inputEnabled) << "settle " << settle;
+
+        bool done = false;
+        GameScene::SetScene(2, [&] { done = true; });
+        StepUntil(done);
+        ASSERT_TRUE(done);
+        EXPECT_TRUE(input->inputEnabled) << "settle " << settle;
+        runtime.StepSeconds(1.5f);
+        EXPECT_EQ(Current(), "L2") << "the dropped ending never switches";
+        EXPECT_TRUE(input->inputEnabled) << "settle " << settle;
+    }
+}
+
 TEST_F(GameSceneJumpTest, ANewJumpReplacesOneUnderWay) {
     scenes[1]->physicsRelaxTime = 1;
     bool first = false, second = false;

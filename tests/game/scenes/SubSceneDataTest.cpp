@@ -52,6 +52,9 @@ protected:
         engine::DataPaths::SetRoots({dir.path(), LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR});
         engine::ProjectSettings::Reload();
         dir.Write("scenes/story-test.json", kScene);
+        // The real game template, but without its GUI: the start screen would load the
+        // real story scene beside this test's own.
+        dir.Write("templates/gui.json", R"({"root": {"name": "GUI"}})");
     }
     ~SubSceneDataTest() override {
         engine::ProjectSettings::Reload();

@@ -32,6 +32,20 @@ public:
     }
 };
 
+// Writes down where its object stands, and under whom, when it is activated.
+class WhereOnEnable : public Component {
+    ENGINE_CLASS(WhereOnEnable, Component)
+public:
+    Vec3 position;
+    Transform* parent = nullptr;
+    float rotation = 0;
+    void OnEnable() override {
+        position = transform()->position();
+        parent = transform()->parent();
+        rotation = transform()->rotation();
+    }
+};
+
 class ObjectPoolTest : public EngineTest {
 protected:
     ObjectPoolTest() {
@@ -66,6 +80,22 @@ TEST_F(ObjectPoolTest, AnEmptyPoolGrowsOnDemandAndHandsOutTheLastReturnedFirst) 
     EXPECT_EQ(pool.Create(nullptr, {}, 0), c) << "last in, first out";
     EXPECT_EQ(pool.Create(nullptr, {}, 0), b);
     EXPECT_EQ(pool.counter, 3) << "no copies while spares wait";
+}
+
+// A sound instance, say, starts playing in its activation: by then it must already be where
+// it was asked for, under its new parent, the first time and when it comes back.
+TEST_F(ObjectPoolTest, AHandedOutInstanceIsInPlaceAndUnderItsParentWhenItsActivationRuns) {
+    GameObject* spark = container->transform()->GetChild(0)->gameObject();
+    spark->AddComponent<WhereOnEnable>();
+    user->transform()->SetPosition({10, 0, 0});
+    for (int use = 0; use < 2; ++use) {
+        GameObject* obj = pool.Create(user->transform(), {3, 4, 0}, 90);
+        auto* where = obj->GetComponent<WhereOnEnable>();
+        EXPECT_EQ(where->position, Vec3(3, 4, 0)) << "use " << use;
+        EXPECT_EQ(where->parent, user->transform()) << "use " << use;
+        EXPECT_FLOAT_EQ(where->rotation, 90) << "use " << use;
+        pool.Destroy(obj);
+    }
 }
 
 TEST_F(ObjectPoolTest, AReturnedInstanceIsResetBeforeItIsHandedOutAgain) {
@@ -145,11 +175,16 @@ TEST_F(ObjectPoolTest, ThePoolComponentFillsItsPoolOrMakesPlainCopies) {
     EXPECT_EQ(plain->transform()->parent(), user->transform());
     EXPECT_EQ(plain->transform()->position(), Vec3(3, 0, 0));
     EXPECT_FLOAT_EQ(plain->transform()->rotation(), 45) << "the plain path keeps the rotation too";
+    EXPECT_EQ(inst->basicInstantiator().objects.size(), 1u) << "Create records its copy";
+    GameObject* elsewhere = inst->Create(nullptr, {}, 0);
+    engine::Destroy(elsewhere);
+    runtime.StepFrame();
     Ref<GameObject> gone = plain;
     inst->Destroy(plain);
     runtime.StepFrame();
     EXPECT_FALSE(gone);
-    EXPECT_TRUE(inst->basicInstantiator().objects.empty());
+    EXPECT_TRUE(inst->basicInstantiator().objects.empty())
+        << "its own copy and the one destroyed elsewhere are both gone from the list";
 }
 
 TEST_F(ObjectPoolTest, APoolWithoutATemplateSaysSo) {

@@ -1,6 +1,8 @@
 // Delayed actions and their host, the active-flag helper, the shake, and finding
 // components by interface.
 #include <gmock/gmock.h>
+#include <cmath>
+#include <vector>
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -117,6 +119,32 @@ TEST_F(SceneExtensionsTest, AShakeMovesTheLocalPositionWithinItsStrengthAndEndsA
     runtime.StepFrames(20);
     EXPECT_FALSE(shake.isRunning());
     EXPECT_EQ(cam->transform()->localPosition(), Vec3(0, 0, 0));
+}
+
+// The strength curve is read over its whole length in the course of the shake. Two shakes
+// run side by side on the same noise, one at full strength throughout: the ratio of their
+// offsets is the curve's value, here rising from 0 at the start to 1 at the end over keys
+// that span two units of curve time.
+TEST_F(SceneExtensionsTest, AShakeFollowsAStrengthCurveThatChangesOverItsLength) {
+    GameObject* steady = GameObject::Create("Steady", GameObject::Create("RigA")->transform());
+    GameObject* rising = GameObject::Create("Rising", GameObject::Create("RigB")->transform());
+    Tween full = scene::Shake(steady->transform(), Curve::Constant(0, 2, 1), {1, 1});
+    Tween ramp = scene::Shake(rising->transform(), Curve::Linear(0, 0, 2, 1), {1, 1});
+    std::vector<float> ratios;
+    while (ramp.isRunning()) {
+        runtime.StepFrame();
+        if (!ramp.isRunning()) break;
+        Vec3 a = steady->transform()->localPosition(), b = rising->transform()->localPosition();
+        float big = std::abs(a.x) > std::abs(a.y) ? a.x : a.y;
+        float small = std::abs(a.x) > std::abs(a.y) ? b.x : b.y;
+        if (std::abs(big) > 1e-4f) ratios.push_back(small / big);
+    }
+    ASSERT_GE(ratios.size(), 10u);
+    EXPECT_LT(ratios.front(), 0.2f);
+    EXPECT_GT(ratios.back(), 0.8f) << "the curve's last key is reached, not its middle";
+    for (size_t i = 1; i < ratios.size(); ++i) EXPECT_GE(ratios[i], ratios[i - 1] - 1e-4f);
+    EXPECT_EQ(rising->transform()->localPosition(), Vec3(0, 0, 0));
+    (void)full;
 }
 
 TEST_F(SceneExtensionsTest, ComponentsAreFoundByInterfaceAndInInactiveChildren) {

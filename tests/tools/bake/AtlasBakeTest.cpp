@@ -85,6 +85,7 @@ class AtlasBake : public BakeTestFolder {};
 
 TEST_F(AtlasBake, TheDemoPageHoldsEveryPropWithItsBoilFrames) {
     BakeOptions options{LE_CONTENT_DIR, out, true, false, false, "test"};
+    options.figures = false;  // the figure library has its own tests
     const BakeReport report = Bake(options);
     ASSERT_TRUE(report.errors.empty()) << report.errors.front();
     EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();

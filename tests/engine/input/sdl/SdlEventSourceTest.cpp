@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <limits>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -92,6 +93,33 @@ TEST_F(SdlEventSourceTest, FingersGetSmallIdsAndPixelsFromTheBottomLeft) {
     EXPECT_EQ(Input::GetTouch(0).deltaPosition.y, 0);
     EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
     EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+}
+
+// A driver that reports a finger nowhere on any screen: such a down never becomes a touch
+// (nor the touch body physics would make of it), such a move is dropped, and such a lift
+// still ends the touch, where it last was. One warning says so.
+TEST_F(SdlEventSourceTest, FingerPositionsNoScreenHasNeverReachTheFrame) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Finger(SDL_FINGERDOWN, 11, nan, 0.5f);
+    Finger(SDL_FINGERDOWN, 12, 0.5f, 1e30f);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    Finger(SDL_FINGERDOWN, 13, 0.5f, 0.5f);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    const int id = Input::GetTouch(0).fingerId;
+    Finger(SDL_FINGERMOTION, 13, std::numeric_limits<float>::infinity(), 0.5f);
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(100, 50));
+    Finger(SDL_FINGERUP, 13, nan, nan);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, id);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(100, 50));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "a position no screen has"));
 }
 
 TEST_F(SdlEventSourceTest, TheMouseIsInPixelsAndTouchMadeMouseEventsAreDropped) {

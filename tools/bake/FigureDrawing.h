@@ -1,0 +1,42 @@
+// A frame of a figure as ink shapes: the skeleton of its pose dressed in a bean body, a round
+// head, limbs as tapering strokes ending in small ovals, and the props it shows; then drawn
+// like any drawing source, so figures boil in the same hand as the props. Also the overlay
+// drawing of a frame and its contact shadow.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "tools/bake/Drawing.h"
+#include "tools/bake/FigureSkeleton.h"
+#include "tools/bake/FigureSource.h"
+#include "tools/bake/Image.h"
+
+namespace bake {
+
+// The figure of one frame as a one-frame drawing on the rig's canvas; `seed` and the frame
+// index pick its boil.
+Drawing FigureShapes(const Rig& rig, const FigureFrame& frame, uint32_t seed,
+                     const std::string& name);
+// The rig's overlay placed on the same pose (nothing when the rig has none).
+Drawing OverlayShapes(const Rig& rig, const FigureFrame& frame, uint32_t seed,
+                      const std::string& name);
+
+// Where a bone is in a pose and its turn, in animation pixels and degrees counter-clockwise,
+// as drawn (a figure past the middle of a turn is drawn mirrored).
+struct BonePlace {
+    Point point;
+    double angle = 0;
+};
+BonePlace PlaceOf(const Rig& rig, const Pose& pose, Bone bone);
+
+// A figure's contact shadow: its silhouette squashed onto the floor to a fifth of its height,
+// sheared away from the light, in black at a quarter opacity.
+struct Shadow {
+    Image image;
+    Point pivot;  // canvas pixels, y up: the floor point under the figure's pivot
+};
+Shadow ShadowOf(const Image& figure, Point pivot);
+// The same shadow mirrored about its pivot.
+Shadow Mirrored(const Shadow& shadow);
+
+}  // namespace bake
