@@ -60,7 +60,8 @@ void DataWithFirstScene(const fs::path& dir, const std::string& firstScene) {
     fs::create_directories(dir);
     std::ofstream(dir / "project.json") << project.dump(2);
     for (const auto& entry : fs::directory_iterator(source))
-        if (entry.is_directory()) fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+        if (entry.is_directory())
+            fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
 }
 
 std::vector<std::string> Endings(const json& report) {
@@ -134,8 +135,8 @@ TEST(StoryRunTest, TheFirstBuildsDragStillEndsItsFirstSubSceneAndTheNextStartGoe
 
     // The finger lifts the top crate over the goal by 2.3 s and lets go; the goal's ending
     // waits a second. Six seconds end well before the hinge's timed end.
-    RunResult first = RunGame(common + "--seconds 6 --input '" + input.string() + "'",
-                              dir.path() / "first.json");
+    RunResult first =
+        RunGame(common + "--seconds 6 --input '" + input.string() + "'", dir.path() / "first.json");
     ASSERT_FALSE(first.report.is_discarded()) << "the first run wrote no readable report";
     EXPECT_EQ(first.exitCode, 0) << first.report["errors"].dump();
     EXPECT_THAT(Entered(first.report), ElementsAre("Drag:0", "Hinge:1"));
