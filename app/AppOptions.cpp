@@ -20,7 +20,8 @@ const char* kAppHelp =
     "folder (logs/looseends.log). Exits 0 when closed, 1 on an error, 2 on bad usage,\n"
     "3 when there is no display (scripts/run plays the game headless).\n";
 
-std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
+                                          std::string& error) {
     AppOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -9,10 +9,12 @@ namespace app {
 
 struct AppOptions {
     std::vector<std::string> dataDirs;  // --data DIR (repeatable): the data roots, in order
-    std::optional<bool> fullscreen;     // --fullscreen / --windowed: this run, over the remembered state
-    std::optional<double> quitAfter;    // --quit-after S: close by itself after S seconds (smoke tests)
-    bool help = false;                  // --help, -h
-    bool version = false;               // --version
+    // --fullscreen / --windowed: how this run starts, over the remembered state
+    std::optional<bool> fullscreen;
+    // --quit-after S: close by itself after S seconds of real time (smoke tests)
+    std::optional<double> quitAfter;
+    bool help = false;     // --help, -h
+    bool version = false;  // --version
 };
 
 // Parses the arguments (without the program name); on bad usage fills `error` and gives

@@ -41,7 +41,8 @@ public:
             last_ = clock::now();
             return;
         }
-        auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+        auto frame = std::chrono::duration_cast<clock::duration>(
+            std::chrono::duration<double>(1.0 / targetFrameRate));
         auto next = last_ + frame;
         auto now = clock::now();
         if (now < next) std::this_thread::sleep_until(next);

@@ -13,9 +13,12 @@ namespace fs = std::filesystem;
 namespace {
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "";
 }
@@ -37,8 +40,8 @@ fs::path LogFile::RunFile(const fs::path& folder, int age) {
 }
 
 LogFile::LogFile(const fs::path& folder, int runsKept) : path_(RunFile(folder, 0)) {
-    if (runsKept < 1) throw Error("a log file keeps at least this run's file, not " +
-                                  std::to_string(runsKept));
+    if (runsKept < 1)
+        throw Error("a log file keeps at least this run's file, not " + std::to_string(runsKept));
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) throw Error("cannot make the log folder '" + folder.string() + "': " + ec.message());

@@ -35,8 +35,10 @@ TEST_F(DataLocationTest, ABuiltProgramReadsTheBuildFolders) {
     // A share/looseends/data folder without the project file is not an installed game.
     prefix.Write("share/looseends/data/readme.txt", "");
     const std::vector<fs::path> build{"/build/data", "/source/data"};
-    EXPECT_EQ(app::DataRootsFor(prefix.path() / "bin/looseends", "/build/data", "/source/data"), build);
-    EXPECT_EQ(app::DataRootsFor(prefix.path() / "app/looseends", "/build/data", "/source/data"), build);
+    EXPECT_EQ(app::DataRootsFor(prefix.path() / "bin/looseends", "/build/data", "/source/data"),
+              build);
+    EXPECT_EQ(app::DataRootsFor(prefix.path() / "app/looseends", "/build/data", "/source/data"),
+              build);
     EXPECT_EQ(app::DataRootsFor(fs::path(), "/build/data", "/source/data"), build);
 
     setenv("LE_DATA_DIR", "/elsewhere", 1);

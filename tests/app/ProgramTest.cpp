@@ -52,9 +52,9 @@ TEST(Program, BadUsageExitsWithTheUsage) {
 TEST(Program, WithoutADisplayItSaysSoAndStops) {
     testsupport::TempDir home;
     // Nothing to reach: no X server, no Wayland compositor, no driver asked for by name.
-    std::string env = "-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" +
-                      home.path().string() + " HOME=" + home.path().string() +
-                      " XDG_DATA_HOME=" + home.path().string();
+    std::string env =
+        "-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + home.path().string() +
+        " HOME=" + home.path().string() + " XDG_DATA_HOME=" + home.path().string();
     Result r = Start(env, "--quit-after 1");
     EXPECT_EQ(r.exitCode, 3) << r.out;
     EXPECT_NE(r.out.find("looseends: no display to open a window on (tried "), std::string::npos)
@@ -66,8 +66,9 @@ TEST(Program, WithoutADisplayItSaysSoAndStops) {
 
 TEST(Program, OffscreenWhenAskedForRunsAndQuitsCleanly) {
     testsupport::TempDir home;
-    std::string env = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=alsa AUDIODEV=none HOME=" +
-                      home.path().string() + " XDG_DATA_HOME=" + home.path().string();
+    std::string env =
+        "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=alsa AUDIODEV=none HOME=" + home.path().string() +
+        " XDG_DATA_HOME=" + home.path().string();
     Result r = Start(env, "--quit-after 1");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     // The libraries' own lines are silenced; the game's own warning about sound may stay.

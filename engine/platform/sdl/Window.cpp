@@ -53,7 +53,8 @@ void StartVideo() {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked && *asked) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            throw Error("cannot start SDL video driver '" + std::string(asked) + "': " + SDL_GetError());
+            throw Error("cannot start SDL video driver '" + std::string(asked) +
+                        "': " + SDL_GetError());
         return;
     }
     // Only the display drivers: SDL must not fall back to drawing into memory.
@@ -233,8 +234,8 @@ int Window::EventWatch(void* self, SDL_Event* event) {
         case SDL_KEYDOWN: {
             if (!win->shortcuts_ || e.key.repeat) break;
             SDL_Keycode key = e.key.keysym.sym;
-            bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) &&
-                            (e.key.keysym.mod & KMOD_ALT) != 0;
+            bool altEnter =
+                (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
             if (key == SDLK_F11 || altEnter) ++win->pendingToggles_;
             break;
         }
