@@ -101,8 +101,9 @@ private:
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     bool vsync_ = false;
-    // Why the window is away, each set by the event watch (possibly on another thread).
-    std::atomic<bool> background_{false}, minimised_{false}, unfocused_{false};
+    // Why the window is away, each set by the event watch (possibly on another thread):
+    // in the background or minimised, and without the keyboard focus.
+    std::atomic<bool> hidden_{false}, unfocused_{false};
     std::atomic<int> pendingToggles_{0};
     bool shortcuts_ = false;
     bool pausedRaised_ = false;

@@ -216,18 +216,19 @@ int Window::EventWatch(void* self, SDL_Event* event) {
     auto* win = static_cast<Window*>(self);
     const SDL_Event& e = *event;
     switch (e.type) {
+        // Background and minimised are one state: the last word on it counts.
         case SDL_APP_WILLENTERBACKGROUND:
-            win->background_ = true;
+            win->hidden_ = true;
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            win->background_ = false;
+            win->hidden_ = false;
             break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != SDL_GetWindowID(Sdl(win->window_))) break;
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) win->minimised_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) win->hidden_ = true;
             if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-                win->minimised_ = false;
+                win->hidden_ = false;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) win->unfocused_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) win->unfocused_ = false;
             break;
@@ -246,7 +247,7 @@ int Window::EventWatch(void* self, SDL_Event* event) {
 }
 
 void Window::DispatchNotifications() {
-    bool away = background_ || minimised_ || unfocused_;
+    bool away = hidden_ || unfocused_;
     if (away != pausedRaised_) {
         pausedRaised_ = away;
         onPause_.Raise(pausedRaised_);

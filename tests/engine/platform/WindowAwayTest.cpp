@@ -73,6 +73,7 @@ TEST_F(WindowAwayTest, ShortcutsSwitchFullScreenOnlyWhenEnabled) {
     Press(SDLK_F11);
     window.DispatchNotifications();
     ASSERT_EQ(toggles.size(), 1u);
+    EXPECT_NE(window.fullscreen(), before);
     EXPECT_EQ(toggles.back(), window.fullscreen());
 
     // A held key's repeats, Enter without Alt and other keys switch nothing.
