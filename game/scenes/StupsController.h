@@ -9,11 +9,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/characters/Character.h"
 #include "game/core/Direction.h"
 
 namespace game {
-
-class Character;
 
 class StupsController : public engine::Component {
     ENGINE_CLASS(StupsController, engine::Component)
