@@ -36,7 +36,8 @@ void StupsApproachState::OnEnterState() {
     for (size_t i = 0; i < row->characters.size(); ++i) {
         Character* c = row->characters[i].get();
         if (!c) continue;
-        c->transform()->SetPosition(head + engine::Vec3{static_cast<float>(i) * spacing * along, 0, 0});
+        c->transform()->SetPosition(head +
+                                    engine::Vec3{static_cast<float>(i) * spacing * along, 0, 0});
         c->QueueAction("anim-stupsrelaxed");
         c->SetLookDir(c == turned ? (along > 0 ? Direction::Left : Direction::Right) : row->dir);
     }

@@ -56,7 +56,8 @@ void StupsController::Start() {
 void StupsController::OnDestroy() {
     for (const Relay& relay : relays_) {
         Character* c = relay.character.get();
-        if (SpriteAnimationControllerQueued* controller = c ? c->animationController.get() : nullptr) {
+        if (SpriteAnimationControllerQueued* controller =
+                c ? c->animationController.get() : nullptr) {
             controller->OnAnimationEvent.Remove(relay.eventId);
             controller->OnAnimationFinished.Remove(relay.finishedId);
         }

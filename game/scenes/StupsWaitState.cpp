@@ -280,7 +280,8 @@ void StupsWaitState::OnHitLanded(Character* c) {
     }
     if (Character* b = c->nextPlayerOnBack()) {
         if (b->queueEndAction() != kTense) {
-            if (b->nextPlayerInViewDir() != c) b->QueueAction("anim-stupsrelaxed-turn-stupsrelaxed");
+            if (b->nextPlayerInViewDir() != c)
+                b->QueueAction("anim-stupsrelaxed-turn-stupsrelaxed");
             b->QueueAction("anim-stupsrelaxed-passive-" + Tempo() + "-stupstense");
             b->QueueAction(kTense);
         }
@@ -351,11 +352,11 @@ void StupsWaitState::ImmediateHitNext() {
         Character* c = row->At(i);
         if (!c) continue;
         c->SetLookDir(row->dir);
-        const char* pose = i <= j           ? kTense
-                           : i == j + 1     ? kRelaxed
-                           : i == last      ? "anim-lieslope"
-                           : i == last - 1  ? "anim-lieedge-end"
-                                            : "anim-lieflat-end";
+        const char* pose = i <= j          ? kTense
+                           : i == j + 1    ? kRelaxed
+                           : i == last     ? "anim-lieslope"
+                           : i == last - 1 ? "anim-lieedge-end"
+                                           : "anim-lieflat-end";
         c->StartActionImmediately(pose);
     }
     if (MainCamera* cam = MainCamera::instance()) cam->SetMaxScale(1);

@@ -126,8 +126,7 @@ protected:
     static bool ChainIdle() {
         game::StupsController* row = Row();
         game::Character* active = row->activeCharacter();
-        return active && !active->IsBusy() &&
-               (!row->lastTouched() || row->lastTouched() == active);
+        return active && !active->IsBusy() && (!row->lastTouched() || row->lastTouched() == active);
     }
     static bool OnScreen(const game::Character* c) {
         const engine::Rect r = c->screenRect();

@@ -3,9 +3,9 @@
 // of the row until the last one falls (the hit cut goes back to the button), the next press
 // back into the row where the bodies lie, and the last hits until the first person walks
 // off: "finished" takes the story back to the button with the row done.
-#include "tests/play/RowFixture.h"
 #include "game/props/Plug.h"
 #include "game/scenes/CableScene2.h"
+#include "tests/play/RowFixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -23,7 +23,8 @@ TEST_F(RowPlayTest, TapsPlayTheRowThroughTheNightAndHitCutsToItsEndAndBackToTheB
 
     // Down the row to the night character.
     const int night = row->IndexOf(row->nightCharacter());
-    ASSERT_TRUE(PlayToward(night, [this] { return Ended("nightcouple"); }, 60))
+    ASSERT_TRUE(PlayToward(
+        night, [this] { return Ended("nightcouple"); }, 60))
         << Describe();
     ASSERT_TRUE(WaitFor([this] { return entered.size() == 4; }, 3));
     EXPECT_EQ(entered.back(), "Row") << "no night couple yet: straight back";
@@ -31,7 +32,8 @@ TEST_F(RowPlayTest, TapsPlayTheRowThroughTheNightAndHitCutsToItsEndAndBackToTheB
     EXPECT_TRUE(wait->nightEnded);
 
     // On to the end of the row: the last one is hit and falls.
-    ASSERT_TRUE(PlayToward(9, [this] { return Ended("hit"); }, 60))
+    ASSERT_TRUE(PlayToward(
+        9, [this] { return Ended("hit"); }, 60))
         << Describe();
     EXPECT_TRUE(wait->hitExecuted);
     ASSERT_TRUE(WaitFor([this] { return entered.back() == "Button"; }, 4));
@@ -44,8 +46,7 @@ TEST_F(RowPlayTest, TapsPlayTheRowThroughTheNightAndHitCutsToItsEndAndBackToTheB
     EXPECT_EQ(row->At(8)->queueEndAction(), "anim-lieedge-end");
 
     // Hit by hit back to the first person, who walks off: the row is done.
-    ASSERT_TRUE(KnockDownInFront([this] { return Ended("finished"); }, 60))
-        << Describe();
+    ASSERT_TRUE(KnockDownInFront([this] { return Ended("finished"); }, 60)) << Describe();
     for (int i = 1; i < 10; ++i) EXPECT_TRUE(IsLying(row->At(i))) << i;
     ASSERT_TRUE(WaitFor([this] { return entered.back() == "Button"; }, 4));
     EXPECT_THAT(endings, ElementsAre("stups", "nightcouple", "hit", "stups", "finished"));

@@ -13,7 +13,8 @@ std::vector<int> InkColumns(const engine::Image& image, int bands) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             engine::Color32 c = image.Pixel(x, y);
-            if (c.r < 90 && c.g < 90 && c.b < 90) ++out[static_cast<size_t>(x * bands / image.width())];
+            if (c.r < 90 && c.g < 90 && c.b < 90)
+                ++out[static_cast<size_t>(x * bands / image.width())];
         }
     return out;
 }
@@ -60,16 +61,19 @@ TEST_F(RowPlayTest, TheRowStandsThePokeRunsDownItAndItTopplesAfterTheHitCut) {
     ExpectPeopleDrawn(chain, *row, 5);
 
     // Through the night and hit cuts, back in from the button: the bodies lie, one falls.
-    ASSERT_TRUE(PlayToward(row->IndexOf(row->nightCharacter()),
-                           [this] { return Ended("nightcouple"); }, 60));
+    ASSERT_TRUE(PlayToward(
+        row->IndexOf(row->nightCharacter()), [this] { return Ended("nightcouple"); }, 60));
     ASSERT_TRUE(WaitFor([this] { return entered.back() == "Row" && entered.size() == 4; }, 3));
-    ASSERT_TRUE(PlayToward(9, [this] { return Ended("hit"); }, 60)) << Describe();
+    ASSERT_TRUE(PlayToward(
+        9, [this] { return Ended("hit"); }, 60))
+        << Describe();
     Wait(0.6f);
     Shoot("hit");
     ASSERT_TRUE(WaitFor([this] { return entered.back() == "Button"; }, 4));
     PressButton();
     ASSERT_TRUE(WaitFor([this] { return entered.back() == "Row"; }, 3));
-    ASSERT_TRUE(WaitFor([row] { return row->At(3)->currentAction() == "anim-stupsrelaxed-fall-lieflat"; }, 3));
+    ASSERT_TRUE(WaitFor(
+        [row] { return row->At(3)->currentAction() == "anim-stupsrelaxed-fall-lieflat"; }, 3));
     Wait(0.25f);
     engine::Image toppling = Shoot("toppling");
     ExpectPeopleDrawn(toppling, *row, 5);

@@ -44,11 +44,16 @@ TEST_F(RowTest, PokesGetFasterDownTheRowAndTheOneFacingTheOtherWayStopsThem) {
     // The tempo: 0, 1, 2 and no faster; each poked one staggers at the tempo of its poke.
     std::vector<std::string> pokes;
     for (int i = 0; i < 4; ++i)
-        for (const std::string& n : Only(started[static_cast<size_t>(i)], "-poke-")) pokes.push_back(n);
-    EXPECT_THAT(pokes, ElementsAre("anim-stupstense-poke-0-stupstense", "anim-stupstense-poke-1-stupstense",
-                                   "anim-stupstense-poke-2-stupstense", "anim-stupstense-poke-2-stupstense"));
-    EXPECT_THAT(Only(started[3], "-passive-"), ElementsAre("anim-stupsrelaxed-passive-2-stupstense"));
-    EXPECT_THAT(Only(started[4], "-passive-"), ElementsAre("anim-stupsrelaxed-passive-2-stupstense"));
+        for (const std::string& n : Only(started[static_cast<size_t>(i)], "-poke-"))
+            pokes.push_back(n);
+    EXPECT_THAT(
+        pokes,
+        ElementsAre("anim-stupstense-poke-0-stupstense", "anim-stupstense-poke-1-stupstense",
+                    "anim-stupstense-poke-2-stupstense", "anim-stupstense-poke-2-stupstense"));
+    EXPECT_THAT(Only(started[3], "-passive-"),
+                ElementsAre("anim-stupsrelaxed-passive-2-stupstense"));
+    EXPECT_THAT(Only(started[4], "-passive-"),
+                ElementsAre("anim-stupsrelaxed-passive-2-stupstense"));
 
     // A new tap down the row: the turned one turns first, then pokes on slowly again.
     Tap(At(5));
@@ -107,9 +112,10 @@ TEST_F(RowTest, TheNightCutComesAtTheEndOfTheFrameOfThePokeOnTheNightCharacter) 
         wait->nightEnded = false;
         Pose(night - 1);
         bool endedWithinThePoke = true;
-        const engine::EventId id = row->OnAnimationEvent.Add(
-            [&](game::Character* c, const std::string& e) {
-                if (e == "action-stups" && c == At(night - 1)) endedWithinThePoke = !endings.empty();
+        const engine::EventId id =
+            row->OnAnimationEvent.Add([&](game::Character* c, const std::string& e) {
+                if (e == "action-stups" && c == At(night - 1))
+                    endedWithinThePoke = !endings.empty();
             });
         Tap(At(night + 2));
         ASSERT_TRUE(WaitFor([this] { return !endings.empty(); }));
@@ -134,7 +140,8 @@ TEST_F(RowTest, TheNightCutHappensOnceAndTheJumpResumesFromTheCutFromNightOne) {
     ASSERT_TRUE(WaitFor([this] { return Ready(); }));
     Pose(night - 1);
     Tap(At(night + 1));
-    ASSERT_TRUE(WaitFor([this, night] { return row->activeCharacter() == At(night + 1) && Ready(); }));
+    ASSERT_TRUE(
+        WaitFor([this, night] { return row->activeCharacter() == At(night + 1) && Ready(); }));
     EXPECT_THAT(endings, ElementsAre("nightcouple")) << "once per life of the row";
 }
 

@@ -1,8 +1,8 @@
 // The row of people built as the story scene builds it, with the baked figure animations:
 // ten people below one parent, the row's controller and its three states, inside a
 // sub-scene whose endings lead nowhere (the sub-scene stays, the endings are recorded).
-// A camera shows the whole row (24 units high) on the 800 x 600 headless screen; a finger taps people
-// where they are drawn.
+// A camera shows the whole row (24 units high) on the 800 x 600 headless screen; a finger taps
+// people where they are drawn.
 #pragma once
 #include <gmock/gmock.h>
 #include <functional>
@@ -139,7 +139,8 @@ protected:
     void Pose(int active) {
         for (const auto& ref : row->characters) {
             ref->SetLookDir(row->dir);
-            ref->StartActionImmediately(ref.get() == At(active) ? "anim-stupstense" : "anim-stupsrelaxed");
+            ref->StartActionImmediately(ref.get() == At(active) ? "anim-stupstense"
+                                                                : "anim-stupsrelaxed");
         }
         row->SetActiveCharacter(At(active));
         row->SetLastTouched(nullptr);

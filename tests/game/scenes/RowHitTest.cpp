@@ -27,13 +27,15 @@ TEST_F(RowHitTest, TheRowTopplesBodyByBodyEachLandingOnTheOneInFront) {
     RecordStarts();
     Tap(At(9));  // 8 hits 9: nobody in front of 9, it falls onto the slope
     ASSERT_TRUE(WaitFor([this] { return row->activeCharacter() == At(7) && Ready(); }));
-    EXPECT_THAT(started[9], ElementsAre("anim-stupsrelaxed", "anim-stupsrelaxed-fall-lieslope", "anim-lieslope"));
+    EXPECT_THAT(started[9], ElementsAre("anim-stupsrelaxed", "anim-stupsrelaxed-fall-lieslope",
+                                        "anim-lieslope"));
     EXPECT_THAT(endings, ElementsAre("hit"));
     Tap(At(8));  // one more in front of 8: it falls onto 9's edge; its impact leaves 9 be
     ASSERT_TRUE(WaitFor([this] { return row->activeCharacter() == At(6) && Ready(); }));
     EXPECT_THAT(started[8], Contains("anim-stupsrelaxed-fall-lieedge"));
     EXPECT_EQ(At(8)->queueEndAction(), "anim-lieedge");
-    EXPECT_THAT(started[9], ElementsAre("anim-stupsrelaxed", "anim-stupsrelaxed-fall-lieslope", "anim-lieslope"));
+    EXPECT_THAT(started[9], ElementsAre("anim-stupsrelaxed", "anim-stupsrelaxed-fall-lieslope",
+                                        "anim-lieslope"));
     Tap(At(7));  // every later one falls flat, and the one in front reacts to its landing
     ASSERT_TRUE(WaitFor([this] { return row->activeCharacter() == At(5) && Ready(); }));
     EXPECT_THAT(started[7], Contains("anim-stupsrelaxed-fall-lieflat"));
@@ -54,7 +56,8 @@ TEST_F(RowHitTest, TheFirstHitResetsTheTempoAndLaterLandingsCountItUpToTwoOnly) 
     ToTheSecondToLast();
     wait->speed = 2;
     row->SetLastTouched(At(9));  // aimed without a tap, which would slow the tempo anyway
-    ASSERT_TRUE(WaitFor([this] { return At(8)->currentAction() == "anim-stupstense-hit-2-stupstense"; }));
+    ASSERT_TRUE(
+        WaitFor([this] { return At(8)->currentAction() == "anim-stupstense-hit-2-stupstense"; }));
     EXPECT_EQ(wait->speed, 0) << "the first hit since the row formed";
     EXPECT_TRUE(wait->hitExecuted);
     ASSERT_TRUE(WaitFor([this] { return row->activeCharacter() == At(7); }));
@@ -70,7 +73,8 @@ TEST_F(RowHitTest, TheFirstHitResetsTheTempoAndLaterLandingsCountItUpToTwoOnly) 
 TEST_F(RowHitTest, ATapWhileTheVictimFallsWaitsForTheHitterToFinish) {
     ToTheSecondToLast();
     Tap(At(9));
-    ASSERT_TRUE(WaitFor([this] { return At(9)->currentAction() == "anim-stupsrelaxed-fall-lieslope"; }));
+    ASSERT_TRUE(
+        WaitFor([this] { return At(9)->currentAction() == "anim-stupsrelaxed-fall-lieslope"; }));
     Tap(At(9));
     EXPECT_EQ(row->lastTouched(), nullptr) << "the falling one counts as lying";
     Tap(At(8));  // at once: 8 is still finishing its hit
