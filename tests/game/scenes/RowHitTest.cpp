@@ -72,6 +72,9 @@ TEST_F(RowHitTest, TheFirstHitResetsTheTempoAndLaterLandingsCountItUpToTwoOnly) 
 
 TEST_F(RowHitTest, ATapWhileTheVictimFallsWaitsForTheHitterToFinish) {
     ToTheSecondToLast();
+    // The one behind stands tense already: it is ready as soon as the hit lands.
+    At(7)->StartActionImmediately("anim-stupstense");
+    runtime.StepFrame(kFrame);
     Tap(At(9));
     ASSERT_TRUE(
         WaitFor([this] { return At(9)->currentAction() == "anim-stupsrelaxed-fall-lieslope"; }));
