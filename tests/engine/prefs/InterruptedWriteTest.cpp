@@ -22,13 +22,19 @@ std::string Payload(int counter) {
     return std::string(64 * 1024, static_cast<char>('a' + counter % 26));
 }
 
-[[noreturn]] void WriteForever(const fs::path& file) {
+// Says on `ready` when its writing has begun (a forked child of a sanitized, unoptimised
+// build on a busy machine can take longer to get going than the parent's longest wait).
+[[noreturn]] void WriteForever(const fs::path& file, int ready) {
     PrefsStore store(file);
     int counter = store.GetInt("counter");
-    for (;;) {
+    for (bool first = true;; first = false) {
         ++counter;
         // The string goes first so that a file whose counter reads c holds payload c or c+1.
         store.SetString("payload", Payload(counter));
+        if (first) {
+            char go = 1;
+            [[maybe_unused]] ssize_t n = write(ready, &go, 1);
+        }
         store.SetInt("counter", counter);
     }
 }
@@ -43,9 +49,18 @@ TEST(PrefsInterruptedWrite, KilledWritersNeverLeaveAnUnreadableFile) {
     int previous = 0, killsMidWrite = 0;
     const int rounds = 60;
     for (int round = 0; round < rounds; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) WriteForever(file);
+        if (child == 0) {
+            close(ready[0]);
+            WriteForever(file, ready[1]);
+        }
+        close(ready[1]);  // a writer that dies before it began ends the read
+        char go = 0;
+        ASSERT_EQ(read(ready[0], &go, 1), 1) << "round " << round << ": the writer never began";
+        close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         kill(child, SIGKILL);
         int status = 0;
