@@ -1,9 +1,11 @@
-// The first build's story scene, loaded from the real data as the app starts it (the boot
-// scene), with the headless render backend and the muted audio device.
-// BM_SubSceneFrame/<level>: one whole frame of a sub-scene at rest (input, fixed steps with
-// Box2D, updates, late updates, the draw list); counter budget_percent = the frame's CPU
+// The story scene and the first build's test scene, loaded from the real data as the app
+// starts them (a boot scene), with the headless render backend and the muted audio device.
+// BM_CableSubSceneFrame/<level>: one whole frame of a story sub-scene at rest (0 the first
+// cable, 1 the button): input, fixed steps with Box2D and the cable, updates, late updates
+// with the cable's curve and sounds, the draw list; counter budget_percent = the frame's CPU
 // time in percent of the 16.7 ms of a 60 Hz frame.
-// BM_SetScene: GameScene::SetScene over the whole story scene, the three levels in turn.
+// BM_SubSceneFrame/<level>: the same for the first build's three sub-scenes.
+// BM_SetScene: GameScene::SetScene over the first build's scene, the three levels in turn.
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <filesystem>
@@ -32,7 +34,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // The story as the app has it, in a runtime of the caller's; preferences and analytics in a
 // folder of the benchmark's own, never the player's.
-void LoadStory(Runtime& runtime) {
+void LoadStory(Runtime& runtime, const char* bootScene = "boot-first-build") {
     static const fs::path prefs = [] {
         fs::path p = fs::temp_directory_path() / "le-bench-story";
         fs::create_directories(p);
@@ -45,12 +47,26 @@ void LoadStory(Runtime& runtime) {
     runtime.GetOrAddSystem<RenderSystem>(std::make_unique<HeadlessBackend>(PixelSize{1280, 720}));
     AudioSystem::current().UseDevice(std::make_unique<MutedAudioDevice>());
     game::GameScene::ResetToDefaults();
-    SceneManager::LoadScene("boot");
+    SceneManager::LoadScene(bootScene);
     runtime.StepFrames(2, kFrame);
     // The hinge's timed end would move the story on in the middle of the measurement.
     if (Transform* timer = FindRootObject("Story")->transform()->Find("Hinge/Timer"))
         timer->gameObject()->SetActive(false);
 }
+
+void BM_CableSubSceneFrame(benchmark::State& state) {
+    Runtime runtime;
+    LoadStory(runtime, "boot");
+    game::GameScene::SetScene(static_cast<int>(state.range(0)));
+    runtime.StepFrames(120, kFrame);  // the cable comes to rest
+    std::clock_t start = std::clock();
+    for (auto _ : state) runtime.StepFrame(kFrame);
+    double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    state.counters["budget_percent"] = 100 * seconds / (static_cast<double>(state.iterations()) * kFrame);
+    state.counters["draw_calls"] = RenderSystem::current().lastFrame().drawCalls();
+    state.SetLabel(state.range(0) == 0 ? "First Cable" : "Button");
+}
+BENCHMARK(BM_CableSubSceneFrame)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 void BM_SubSceneFrame(benchmark::State& state) {
     Runtime runtime;

@@ -1,7 +1,8 @@
-// The first build played by the real headless runner, as a person would start it twice:
-// a recorded finger drags a crate into the goal, and the next start with the same
-// preferences goes on at the level reached. Each run is its own process, so what the second
-// run knows comes from the preferences on disk, not from anything left in memory.
+// The story played by the real headless runner, as a person would start it twice: scripted
+// fingers plug the first cable in twice (the title, then the next cable) and the next start
+// with the same preferences goes on at the button, where a press goes to the row. The first
+// build's test scene still plays its crate drag. Each run is its own process, so what the
+// second run knows comes from the preferences on disk, not from anything left in memory.
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 #include <cstdlib>
@@ -49,6 +50,26 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The game's data with another first scene: project.json rewritten, every other folder
+// linked to the real one.
+void DataWithFirstScene(const fs::path& dir, const std::string& firstScene) {
+    fs::path source = LE_SOURCE_DATA_DIR;
+    std::ifstream in(source / "project.json");
+    json project = json::parse(in);
+    project["firstScene"] = firstScene;
+    fs::create_directories(dir);
+    std::ofstream(dir / "project.json") << project.dump(2);
+    for (const auto& entry : fs::directory_iterator(source))
+        if (entry.is_directory()) fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+}
+
+std::vector<std::string> Endings(const json& report) {
+    std::vector<std::string> out;
+    for (const auto& e : report.value("endingsTaken", json::array()))
+        out.push_back(e.value("subScene", "") + ":" + e.value("ending", ""));
+    return out;
+}
+
 std::vector<std::string> Entered(const json& report) {
     std::vector<std::string> out;
     for (const auto& s : report.value("subScenesEntered", json::array()))
@@ -56,46 +77,82 @@ std::vector<std::string> Entered(const json& report) {
     return out;
 }
 
-TEST(StoryRunTest, ADragEndsTheFirstSubSceneAndTheNextStartGoesOnFromThere) {
+TEST(StoryRunTest, PluggingTheFirstCableTwiceShowsTheTitleThenGoesOnAndTheNextStartGoesOnThere) {
     ASSERT_TRUE(fs::exists(RunnerBinary())) << "no runner at " << RunnerBinary();
-    fs::path input = SourceFile("tests/play/drag-crate-into-goal.jsonl");
-    ASSERT_TRUE(fs::exists(input)) << input;
+    fs::path plugIn = SourceFile("tests/play/plug-into-socket.jsonl");
+    fs::path press = SourceFile("tests/play/press-button.jsonl");
+    ASSERT_TRUE(fs::exists(plugIn)) << plugIn;
     testsupport::TempDir dir;
     fs::path prefs = dir.path() / "prefs";
     std::string common = "--prefs '" + prefs.string() + "' --seed 3 --screen 1280x720 ";
 
-    // The finger lifts the top crate over the goal by 2.3 s and lets go; the goal's ending
-    // waits a second. Six seconds end well before the hinge's timed end.
-    RunResult first = RunGame(common + "--seconds 6 --input '" + input.string() + "'",
-                          dir.path() / "first.json");
+    // The finger lifts the plug off the floor into the socket by 4 s; the title ending
+    // comes back after 1.5 s with the plug in; out and in again by 8.6 s goes on.
+    RunResult first = RunGame(common + "--seconds 11 --input '" + plugIn.string() + "'",
+                              dir.path() / "first.json");
     ASSERT_FALSE(first.report.is_discarded()) << "the first run wrote no readable report";
     EXPECT_EQ(first.exitCode, 0) << first.report["errors"].dump();
     EXPECT_THAT(first.report["errors"], ::testing::IsEmpty());
-    EXPECT_THAT(Entered(first.report), ElementsAre("Drag:0", "Hinge:1"));
-    ASSERT_EQ(first.report["endingsTaken"].size(), 1u);
-    EXPECT_EQ(first.report["endingsTaken"][0]["ending"], "goal");
-    EXPECT_EQ(first.report["progress"], 1) << "entering the hinge stores level 1";
+    EXPECT_THAT(Endings(first.report), ElementsAre("First Cable:title", "First Cable:nextcable"));
+    EXPECT_THAT(Entered(first.report), ElementsAre("First Cable:0", "First Cable:0", "Button:1"));
+    EXPECT_EQ(first.report["progress"], 1) << "entering the button stores level 1";
     bool reported = false;
     for (const auto& e : first.report["analytics"])
         reported = reported || e.dump().find("game.levelProgress") != std::string::npos;
     EXPECT_TRUE(reported) << "the rise of the progress goes to analytics";
+
+    // The next start is at the button; each press goes to the row (for now back here).
+    RunResult second = RunGame(common + "--seconds 7 --input '" + press.string() + "'",
+                               dir.path() / "second.json");
+    ASSERT_FALSE(second.report.is_discarded()) << "the second run wrote no readable report";
+    EXPECT_EQ(second.exitCode, 0) << second.report["errors"].dump();
+    EXPECT_THAT(Entered(second.report), ElementsAre("Button:1", "Button:1", "Button:1"));
+    EXPECT_THAT(Endings(second.report), ElementsAre("Button:stups", "Button:stups"));
+    EXPECT_EQ(second.report["progress"], 1);
+}
+
+TEST(StoryRunTest, WithoutAFingerTheFirstCableStays) {
+    // The control: the same run without the finger never leaves the first sub-scene, so the
+    // endings above are the finger's doing.
+    testsupport::TempDir dir;
+    RunResult r = RunGame("--prefs '" + (dir.path() / "prefs").string() + "' --seconds 11",
+                          dir.path() / "idle.json");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_THAT(Entered(r.report), ElementsAre("First Cable:0"));
+    EXPECT_THAT(Endings(r.report), ::testing::IsEmpty());
+    EXPECT_TRUE(r.report["progress"].is_null());
+}
+
+TEST(StoryRunTest, TheFirstBuildsDragStillEndsItsFirstSubSceneAndTheNextStartGoesOnFromThere) {
+    fs::path input = SourceFile("tests/play/drag-crate-into-goal.jsonl");
+    ASSERT_TRUE(fs::exists(input)) << input;
+    testsupport::TempDir dir;
+    DataWithFirstScene(dir.path() / "data", "boot-first-build");
+    fs::path prefs = dir.path() / "prefs";
+    std::string common = "--data '" + (dir.path() / "data").string() + "' --prefs '" +
+                         prefs.string() + "' --seed 3 --screen 1280x720 ";
+
+    // The finger lifts the top crate over the goal by 2.3 s and lets go; the goal's ending
+    // waits a second. Six seconds end well before the hinge's timed end.
+    RunResult first = RunGame(common + "--seconds 6 --input '" + input.string() + "'",
+                              dir.path() / "first.json");
+    ASSERT_FALSE(first.report.is_discarded()) << "the first run wrote no readable report";
+    EXPECT_EQ(first.exitCode, 0) << first.report["errors"].dump();
+    EXPECT_THAT(Entered(first.report), ElementsAre("Drag:0", "Hinge:1"));
+    EXPECT_THAT(Endings(first.report), ElementsAre("Drag:goal"));
+    EXPECT_EQ(first.report["progress"], 1) << "entering the hinge stores level 1";
 
     RunResult second = RunGame(common + "--seconds 1", dir.path() / "second.json");
     ASSERT_FALSE(second.report.is_discarded()) << "the second run wrote no readable report";
     EXPECT_EQ(second.exitCode, 0) << second.report["errors"].dump();
     EXPECT_THAT(Entered(second.report), ElementsAre("Hinge:1"));
     EXPECT_EQ(second.report["progress"], 1);
-}
 
-TEST(StoryRunTest, WithoutTheDragTheFirstSubSceneStays) {
-    // The control: the same run without the finger never leaves the first sub-scene, so the
-    // ending above is the drag's doing.
-    testsupport::TempDir dir;
-    RunResult r = RunGame("--prefs '" + (dir.path() / "prefs").string() + "' --seconds 6",
-                      dir.path() / "idle.json");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_THAT(Entered(r.report), ElementsAre("Drag:0"));
-    EXPECT_TRUE(r.report["progress"].is_null());
+    // Without the finger the crate stays, and so does the story.
+    RunResult idle = RunGame("--data '" + (dir.path() / "data").string() + "' --prefs '" +
+                                 (dir.path() / "idle-prefs").string() + "' --seconds 6",
+                             dir.path() / "idle.json");
+    EXPECT_THAT(Entered(idle.report), ElementsAre("Drag:0"));
 }
 
 TEST(StoryRunTest, BadUsageExitsTwoAndALoggedErrorExitsOne) {

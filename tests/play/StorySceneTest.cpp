@@ -1,6 +1,6 @@
-// The first build's story scene, started as the app starts it (the boot scene), through the
-// real GLES3 renderer headless, and played with a finger: the drag visibly moves a crate,
-// and the three sub-scenes run round in a loop (drag into the goal, swing the door until
+// The first build's story scene, kept as a test scene ("first-build", started by a boot scene
+// of its own as the app starts the story), through the real GLES3 renderer headless, and
+// played with a finger: the drag visibly moves a crate, and the three sub-scenes run round in a loop (drag into the goal, swing the door until
 // its time is up, yank the weight free) back to a first sub-scene that starts afresh.
 #include <gmock/gmock.h>
 #include <cmath>
@@ -49,8 +49,8 @@ protected:
         Analytics::Initialize();
         entered_ = game::StoryEvents::OnSubSceneEntered().Add(
             [this](const std::string& name, int) { entered.push_back(name); });
-        SceneManager::LoadScene("boot");
-        runtime.StepFrames(2);  // the bootstrap loads the story on its first frame
+        SceneManager::LoadScene("boot-first-build");
+        runtime.StepFrames(2);  // the bootstrap loads the test story on its first frame
     }
     ~StorySceneTest() override {
         game::StoryEvents::OnSubSceneEntered().Remove(entered_);
