@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/FieldTraits.h"
 #include "game/animation/AnimationManager.h"
+#include "game/characters/CharacterManager.h"
 #include "game/audio/AtmoManager.h"
 #include "game/camera/MainCamera.h"
 #include "game/core/Game.h"
@@ -40,6 +41,9 @@ AtmoManager* GameScene::atmoManager() {
 AnimationManager* GameScene::animationManager() {
     return animationManager_.get();
 }
+CharacterManager* GameScene::characterManager() {
+    return characterManager_.get();
+}
 bool GameScene::isRelaxingPhysics() {
     return isRelaxingPhysics_;
 }
@@ -56,6 +60,7 @@ void GameScene::Awake() {
     mainCamera_ = engine::FindObjectOfType<MainCamera>(true);
     atmoManager_ = engine::FindObjectOfType<AtmoManager>(true);
     animationManager_ = engine::FindObjectOfType<AnimationManager>(true);
+    characterManager_ = engine::FindObjectOfType<CharacterManager>(true);
     std::string where = "GameScene on '" + gameObject()->path() + "'";
     if (!mainCamera_)
         engine::Log::Warning(where +

@@ -13,6 +13,7 @@ namespace game {
 
 class AnimationManager;
 class AtmoManager;
+class CharacterManager;
 class MainCamera;
 class ObjectFSM;
 class SubSceneState;
@@ -38,6 +39,8 @@ public:
     static MainCamera* mainCamera();
     static AtmoManager* atmoManager();
     static AnimationManager* animationManager();
+    // A scene without people has none, and needs none: no warning.
+    static CharacterManager* characterManager();
     // True while a jump lets the sub-scenes settle: their entries record nothing.
     static bool isRelaxingPhysics();
 
@@ -73,6 +76,7 @@ private:
     static inline engine::Ref<MainCamera> mainCamera_;
     static inline engine::Ref<AtmoManager> atmoManager_;
     static inline engine::Ref<AnimationManager> animationManager_;
+    static inline engine::Ref<CharacterManager> characterManager_;
     static inline bool isRelaxingPhysics_ = false;
 };
 
