@@ -1,18 +1,18 @@
 // One cable of 40 links: a physics step of its chain plus its late work of the frame (the
 // drawn curve from the links, the three sound levels, the line's draw points). See
 // bench/README.md.
+#include "game/props/Cable.h"
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Asset.h"
 #include "engine/data/DataPaths.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/spline/BezierSplineComponent.h"
-#include "game/props/Cable.h"
-#include "engine/data/Asset.h"
 
 using namespace engine;
 
@@ -49,7 +49,8 @@ struct SwingingCable {
         cable->endItem = plug;
         cable->inbetweenItemTemplate = "templates/cable-link.json";
         auto& assets = AssetCache::current();
-        cable->dragSound.asset = assets.Load<game::SoundDefinition>("assets/sounds/cable-drag.json");
+        cable->dragSound.asset =
+            assets.Load<game::SoundDefinition>("assets/sounds/cable-drag.json");
         cable->moveAirSound.asset =
             assets.Load<game::SoundDefinition>("assets/sounds/cable-swish.json");
         cable->tensionSound.asset =

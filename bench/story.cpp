@@ -62,7 +62,8 @@ void BM_CableSubSceneFrame(benchmark::State& state) {
     std::clock_t start = std::clock();
     for (auto _ : state) runtime.StepFrame(kFrame);
     double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    state.counters["budget_percent"] = 100 * seconds / (static_cast<double>(state.iterations()) * kFrame);
+    state.counters["budget_percent"] =
+        100 * seconds / (static_cast<double>(state.iterations()) * kFrame);
     state.counters["draw_calls"] = RenderSystem::current().lastFrame().drawCalls();
     state.SetLabel(state.range(0) == 0 ? "First Cable" : "Button");
 }

@@ -37,7 +37,13 @@ public:
     bool wasSet() const { return slot_ != 0; }
 
     bool operator==(const Ref& o) const { return get() == o.get(); }
-    bool operator==(const T* o) const { return get() == o; }
+    // A template, so that comparing with a plain T* matches exactly and beats the built-in
+    // pointer comparison reached through operator T*() (clang finds those two ambiguous).
+    template <class U>
+        requires std::is_convertible_v<U*, const T*>
+    bool operator==(U* o) const {
+        return get() == o;
+    }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
 private:

@@ -8,7 +8,9 @@
 
 namespace engine {
 namespace {
+// Whole limits as plain digits ("1000000", not "1e+06").
 std::string Number(double v) {
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
     std::ostringstream s;
     s << v;
     return s.str();

@@ -21,6 +21,7 @@ struct LoadBudget {
     std::vector<std::string> templateChain;
     size_t objects = 0;
     bool exhausted = false;  // the object limit was reached: building stops
+    bool tooDeep = false;    // the nesting limit was reported (once per load)
 };
 
 class LoadContext {

@@ -47,8 +47,10 @@ std::unique_ptr<GameObject> ObjectBuilder::Build(const Json& j) {
     ctx_.objectPath = ChildPath(parentPath, DeclaredName(j));
     bool refused = false;
     if (objectDepth_ >= kMaxObjectDepth) {
-        ctx_.Error(ctx_.Where() + ": objects nest deeper than " + std::to_string(kMaxObjectDepth) +
-                   " levels (templates included)");
+        if (!ctx_.budget().tooDeep)
+            ctx_.Error(ctx_.Where() + ": objects nest deeper than " +
+                       std::to_string(kMaxObjectDepth) + " levels (templates included)");
+        ctx_.budget().tooDeep = true;
         refused = true;
     } else if (!ctx_.CountObject()) {
         refused = true;

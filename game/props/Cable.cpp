@@ -85,13 +85,14 @@ void Cable::CheckData() const {
     if (points < 2)
         throw engine::Error(who + "its curve has " + std::to_string(points) +
                             " point(s); a cable needs at least two");
-    for (const auto& [item, name] : {std::pair{startItem.get(), "startItem"},
-                                     std::pair{endItem.get(), "endItem"}}) {
+    for (const auto& [item, name] :
+         {std::pair{startItem.get(), "startItem"}, std::pair{endItem.get(), "endItem"}}) {
         if (!item) throw engine::Error(who + name + " is not set");
         if (!item->GetComponent<engine::Rigidbody2D>())
             throw engine::Error(who + name + " " + item->path() + " has no Rigidbody2D");
     }
-    if (!inbetweenItemTemplate.isSet()) throw engine::Error(who + "inbetweenItemTemplate is not set");
+    if (!inbetweenItemTemplate.isSet())
+        throw engine::Error(who + "inbetweenItemTemplate is not set");
     if (!(itemLength > 0)) throw engine::Error(who + "itemLength must be above 0");
 }
 
@@ -126,7 +127,8 @@ void Cable::SetKinematic(bool kinematic) {
         if (auto* body = startItem->GetComponent<engine::Rigidbody2D>())
             body->SetKinematic(kinematic);
     if (!endWasKinematic && endItem)
-        if (auto* body = endItem->GetComponent<engine::Rigidbody2D>()) body->SetKinematic(kinematic);
+        if (auto* body = endItem->GetComponent<engine::Rigidbody2D>())
+            body->SetKinematic(kinematic);
 }
 
 void Cable::UnplugWithImpulseCableForce(float impulse) {

@@ -1,5 +1,6 @@
 // How a cable turns its links back into the drawn curve each frame, with a waviness that
 // stays the same from frame to frame.
+#include <algorithm>
 #include <cmath>
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
@@ -12,7 +13,9 @@ using engine::SplinePointType;
 using engine::Vec3;
 
 // Sideways of a control direction in the drawing plane: cross(v, (0, 0, 1)).
-Vec3 Sideways(Vec3 v) { return {v.y, -v.x, 0}; }
+Vec3 Sideways(Vec3 v) {
+    return {v.y, -v.x, 0};
+}
 constexpr float kShortestSideways = 0.00001f;
 }  // namespace
 
@@ -28,8 +31,10 @@ void Cable::RefreshLine() {
     if (!built_) return;
     engine::BezierSpline& spline = line->spline();
     const int n = static_cast<int>(cableItems.size());
-    const int skipStart = ignoredPointCountAtEnd;  // links skipped next to the start item
-    const int skipEnd = ignoredPointCountAtStart;  // and next to the end item
+    // Links skipped next to the start item and next to the end item; a negative count in
+    // the data skips none rather than reading before the first link.
+    const int skipStart = std::max(0, ignoredPointCountAtEnd);
+    const int skipEnd = std::max(0, ignoredPointCountAtStart);
     const int inner = std::max(0, n - skipStart - skipEnd - 1);
     const int last = inner + 1;
 
@@ -37,11 +42,16 @@ void Cable::RefreshLine() {
     while (spline.pointCount() < last + 1) spline.AddPoint({}, SplinePointType::Smooth);
     for (int i = 0; i < inner; ++i) {
         engine::SplinePoint& p = spline.point(i + 1);
-        p.position = LocalPoint(cableItems[i + skipStart]->transform());
+        // A link destroyed from outside leaves its point where it was last seen.
+        if (CableItem* link = cableItems[i + skipStart].get())
+            p.position = LocalPoint(link->transform());
         p.type = SplinePointType::Smooth;
     }
 
     engine::Transform* start = overrideVisualStart ? overrideVisualStart.get() : visualStart.get();
+    engine::Transform* end = overrideVisualEnd ? overrideVisualEnd.get() : visualEnd.get();
+    // An end whose connection point or item was destroyed leaves the curve as it was.
+    if (!start || !end) return;
     engine::SplinePoint& first = spline.point(0);
     first.position = LocalPoint(start);
     first.type = SplinePointType::BezierCorner;
@@ -53,7 +63,6 @@ void Cable::RefreshLine() {
         p.control1 = p.control2 * -0.5f;
     }
 
-    engine::Transform* end = overrideVisualEnd ? overrideVisualEnd.get() : visualEnd.get();
     engine::SplinePoint& final = spline.point(last);
     final.position = LocalPoint(end);
     final.type = SplinePointType::BezierCorner;

@@ -124,9 +124,8 @@ void Cable::LimitLength(engine::HingeJoint2D* endJoint) {
     // From hinge to hinge: the first link hangs one itemLength from the start item's hinge,
     // each further link adds its own length, and the end item's hinge holds the last pivot.
     float reach = itemLength;
-    for (size_t i = 1; i < cableItems.size(); ++i) reach += cableItems[i]->joint
-                                                               ? -cableItems[i]->joint->anchor().x
-                                                               : 0.0f;
+    for (size_t i = 1; i < cableItems.size(); ++i)
+        reach += cableItems[i]->joint ? -cableItems[i]->joint->anchor().x : 0.0f;
     auto* limit = endItem->AddComponent<engine::DistanceJoint2D>();
     limit->SetAutoConfigureConnectedAnchor(false);
     limit->SetAnchor(endJoint->anchor());

@@ -1,5 +1,6 @@
 // The cable's three looping sounds: dragging while links touch things, a swish of air
 // while they move fast, a creak while the joints pull hard.
+#include <cmath>
 #include "engine/core/Error.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,14 @@ constexpr float kAirFullSpeed = 20;
 // The creak rises between these mean joint forces.
 constexpr float kTensionStartForce = 120;
 constexpr float kTensionRange = 80;
+
+// The joint's pull over the reaction time step. Before its first physics step Box2D's
+// distance joint reports from an unset direction (not a number, at times): that pull is 0,
+// or it would poison the smoothed mean for good.
+float PullOf(const engine::Joint2D& joint) {
+    const float f = joint.GetReactionForce(Cable::kReactionTimeStep).magnitude();
+    return std::isfinite(f) ? f : 0.0f;
+}
 }  // namespace
 
 void Cable::StartSounds() {
@@ -43,9 +52,12 @@ void Cable::SetSource(SoundInstance* instance, float volume, float pitch) const 
 
 void Cable::UpdateSound() {
     if (!built_) return;
-    const engine::Vec3 a = startItem->transform()->position();
-    const engine::Vec3 b = endItem->transform()->position();
-    soundPosition->transform()->SetPosition((a + b) * 0.5f);
+    // An item destroyed from outside leaves the sound where it last was.
+    if (startItem && endItem) {
+        const engine::Vec3 a = startItem->transform()->position();
+        const engine::Vec3 b = endItem->transform()->position();
+        soundPosition->transform()->SetPosition((a + b) * 0.5f);
+    }
 
     float speedSum = 0, forceSum = 0;
     int colliding = 0, hinged = 0;
@@ -54,7 +66,7 @@ void Cable::UpdateSound() {
         if (!link) continue;
         if (link->rb2d) speedSum += link->rb2d->velocity().magnitude();
         if (engine::HingeJoint2D* joint = link->joint.get()) {
-            forceSum += joint->GetReactionForce(kReactionTimeStep).magnitude();
+            forceSum += PullOf(*joint);
             ++hinged;
         }
         if (link->isColliding) ++colliding;
@@ -68,8 +80,7 @@ void Cable::UpdateSound() {
     float meanForce = hinged > 0 ? forceSum / static_cast<float>(hinged) : 0.0f;
     // While the length limit holds the cable taut it carries the pull that every hinge
     // would carry without it; the creak must still hear that pull.
-    if (engine::DistanceJoint2D* limit = lengthLimitJoint.get())
-        meanForce += limit->GetReactionForce(kReactionTimeStep).magnitude();
+    if (engine::DistanceJoint2D* limit = lengthLimitJoint.get()) meanForce += PullOf(*limit);
     avgReactionForce += (meanForce - avgReactionForce) * k;
 
     const float drag = Clamp01(avgMovement / kDragFullSpeed);

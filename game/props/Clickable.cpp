@@ -34,8 +34,8 @@ bool Clickable::IsHitAt(engine::Vec2 screenPoint) const {
     if (!area || !cam) return false;
     // Whatever collider the ray meets first, the point counts when it lies inside the area:
     // a collider in front of the button that covers it there still presses it.
-    engine::RaycastHit2D hit =
-        engine::Physics2D::GetRayIntersection(cam->ScreenPointToRay({screenPoint.x, screenPoint.y, 0}));
+    engine::RaycastHit2D hit = engine::Physics2D::GetRayIntersection(
+        cam->ScreenPointToRay({screenPoint.x, screenPoint.y, 0}));
     return hit && area->OverlapPoint(hit.point);
 }
 
@@ -138,9 +138,9 @@ void Clickable::SetToggleOn(bool value) {
 
 void Clickable::SoundCheck() {
     int s = buttonState();
-    const engine::AssetRef<SoundDefinition>* sound = s > lastState ? &downSound
-                                                   : s < lastState ? &upSound
-                                                                   : nullptr;
+    const engine::AssetRef<SoundDefinition>* sound = s > lastState   ? &downSound
+                                                     : s < lastState ? &upSound
+                                                                     : nullptr;
     if (sound)
         if (SoundDefinition* def = sound->get()) def->Play(gameObject(), 1.0f, 1.0f);
     lastState = s;
@@ -153,7 +153,9 @@ void Clickable::ResetState() {
     SetIsDown(false);
 }
 
-void Clickable::OnDisable() { ResetState(); }
+void Clickable::OnDisable() {
+    ResetState();
+}
 
 void Clickable::OnDestroy() {
     PointerManager::UnregisterMouseOverSource(this);

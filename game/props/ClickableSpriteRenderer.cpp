@@ -43,7 +43,9 @@ void ClickableSpriteRenderer::Start() {
     subscribed_ = button;
 }
 
-void ClickableSpriteRenderer::OnEnable() { UpdateSprite(); }
+void ClickableSpriteRenderer::OnEnable() {
+    UpdateSprite();
+}
 
 void ClickableSpriteRenderer::OnDestroy() {
     if (Clickable* button = subscribed_.get()) {

@@ -48,8 +48,8 @@ void Line::LateUpdate() {
     curve->spline().GetDrawPoints(resolution, points);
     const int n = static_cast<int>(points.size());
     if (moveTime > 0 && oldPoints.size() != points.size()) oldPoints = points;
-    const float follow = moveTime > 0 ? engine::Mathf::Clamp01(engine::Time::deltaTime() / moveTime)
-                                      : 0.0f;
+    const float follow =
+        moveTime > 0 ? engine::Mathf::Clamp01(engine::Time::deltaTime() / moveTime) : 0.0f;
     engine::LineRenderer* drawer = lineRenderer.get();
     if (drawer) drawer->SetPositionCount(n);
     for (int j = 0; j < n; ++j) {

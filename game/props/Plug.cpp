@@ -18,14 +18,20 @@ ENGINE_REGISTER(Plug)
 
 namespace {
 
-float AngleOf(engine::Vec2 v) { return std::atan2(v.y, v.x) * engine::Mathf::Rad2Deg; }
+float AngleOf(engine::Vec2 v) {
+    return std::atan2(v.y, v.x) * engine::Mathf::Rad2Deg;
+}
 
 bool IsDynamic(const engine::Rigidbody2D* body) {
     return body && body->bodyType() == engine::RigidbodyType2D::Dynamic;
 }
 
-const char* TypeName(PlugType t) { return t == PlugType::Male ? "Male" : "Female"; }
-const char* DirectionName(PlugDirection d) { return d == PlugDirection::Front ? "Front" : "Back"; }
+const char* TypeName(PlugType t) {
+    return t == PlugType::Male ? "Male" : "Female";
+}
+const char* DirectionName(PlugDirection d) {
+    return d == PlugDirection::Front ? "Front" : "Back";
+}
 
 }  // namespace
 
@@ -114,9 +120,11 @@ bool Plug::IsCloseTo(const Plug* plug) const {
 
 bool Plug::PlugIn(Plug* other) {
     if (plugged) throw engine::Error(gameObject()->name + " is already plugged");
-    if (other && other->plugged) throw engine::Error(other->gameObject()->name + " is already plugged");
+    if (other && other->plugged)
+        throw engine::Error(other->gameObject()->name + " is already plugged");
     if (!CanPlugInto(other))
-        throw engine::Error("cant plug into: " + (other ? other->gameObject()->name : std::string("none")));
+        throw engine::Error("cant plug into: " +
+                            (other ? other->gameObject()->name : std::string("none")));
     if (engine::Time::time() - lastUnplugTime < minUnplugTime) return false;
 
     plugged = other;
@@ -418,6 +426,13 @@ void Plug::OnDisable() {
 }
 
 void Plug::OnDestroy() {
+    // A partner left holding a joint to a body that is gone would hang on the world there.
+    if (Plug* other = plugged.get()) {
+        if (other->plugged.get() == this) {
+            other->RemoveJoint();
+            other->plugged = nullptr;
+        }
+    }
     std::erase_if(plugs, [this](const engine::Ref<Plug>& p) { return !p || p.get() == this; });
 }
 

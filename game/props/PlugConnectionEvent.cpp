@@ -24,7 +24,8 @@ void PlugConnectionEvent::Start() {
         return;
     }
     engine::Ref<PlugConnectionEvent> self = this;
-    auto subscribe = [&](Plug* plug, engine::DesignerEvent<> Plug::*event, void (PlugConnectionEvent::*step)()) {
+    auto subscribe = [&](Plug* plug, engine::DesignerEvent<> Plug::*event,
+                         void (PlugConnectionEvent::*step)()) {
         engine::EventId id = (plug->*event).AddListener([self, step] {
             if (PlugConnectionEvent* e = self.get()) (e->*step)();
         });

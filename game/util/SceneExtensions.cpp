@@ -13,20 +13,22 @@ constexpr float kShakeDuration = 0.5f;
 constexpr float kShakeStartSpeed = 15;
 constexpr float kShakeEndSpeed = 1;
 
-engine::Routine AfterSeconds(float delay, Action action) {
+// The routines are captureless lambdas rather than free functions: clang 14 cannot emit a free
+// coroutine under -fsanitize=function together with coverage counters (the fuzzing build).
+const auto AfterSeconds = [](float delay, Action action) -> engine::Routine {
     co_await engine::Seconds{delay};
     action();
-}
+};
 
-engine::Routine AfterOneFrame(Action action) {
+const auto AfterOneFrame = [](Action action) -> engine::Routine {
     co_await engine::NextFrame{};
     action();
-}
+};
 
-engine::Routine AtEndOfFrame(Action action) {
+const auto AtEndOfFrame = [](Action action) -> engine::Routine {
     co_await engine::EndOfFrame{};
     action();
-}
+};
 
 void RequireHost(const engine::Component* host, const char* what) {
     if (!host) throw engine::Error(std::string(what) + ": no host component given");

@@ -60,7 +60,8 @@ void DataWithFirstScene(const fs::path& dir, const std::string& firstScene) {
     fs::create_directories(dir);
     std::ofstream(dir / "project.json") << project.dump(2);
     for (const auto& entry : fs::directory_iterator(source))
-        if (entry.is_directory()) fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+        if (entry.is_directory())
+            fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
 }
 
 std::vector<std::string> Endings(const json& report) {
@@ -134,8 +135,8 @@ TEST(StoryRunTest, TheFirstBuildsDragStillEndsItsFirstSubSceneAndTheNextStartGoe
 
     // The finger lifts the top crate over the goal by 2.3 s and lets go; the goal's ending
     // waits a second. Six seconds end well before the hinge's timed end.
-    RunResult first = RunGame(common + "--seconds 6 --input '" + input.string() + "'",
-                              dir.path() / "first.json");
+    RunResult first =
+        RunGame(common + "--seconds 6 --input '" + input.string() + "'", dir.path() / "first.json");
     ASSERT_FALSE(first.report.is_discarded()) << "the first run wrote no readable report";
     EXPECT_EQ(first.exitCode, 0) << first.report["errors"].dump();
     EXPECT_THAT(Entered(first.report), ElementsAre("Drag:0", "Hinge:1"));
@@ -192,9 +193,12 @@ TEST(StoryRunTest, HelpPrintsTheUsageAndRunsNothing) {
 }
 
 TEST(StoryRunTest, ALevelBeyondTheStoryIsAUsageErrorThatStoresNothing) {
+    // The first build's story: three levels, whatever the real story holds today.
     testsupport::TempDir dir;
+    DataWithFirstScene(dir.path() / "data", "boot-first-build");
+    std::string data = "--data '" + (dir.path() / "data").string() + "' ";
     fs::path prefs = dir.path() / "prefs";
-    RunResult r = RunGame("--prefs '" + prefs.string() + "' --seconds 2 --level 99",
+    RunResult r = RunGame(data + "--prefs '" + prefs.string() + "' --seconds 2 --level 99",
                           dir.path() / "level.json");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_THAT(ReadFile(dir.path() / "level.json.log"),
@@ -202,7 +206,7 @@ TEST(StoryRunTest, ALevelBeyondTheStoryIsAUsageErrorThatStoresNothing) {
     EXPECT_FALSE(fs::exists(prefs / "prefs.json")) << ReadFile(prefs / "prefs.json");
 
     // The last level itself is fine.
-    RunResult last = RunGame("--prefs '" + prefs.string() + "' --seconds 0.5 --level 2",
+    RunResult last = RunGame(data + "--prefs '" + prefs.string() + "' --seconds 0.5 --level 2",
                              dir.path() / "last.json");
     EXPECT_EQ(last.exitCode, 0) << last.report["errors"].dump();
     EXPECT_THAT(Entered(last.report), ElementsAre("Weight:2"));

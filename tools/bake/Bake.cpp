@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "tools/bake/AtlasPage.h"
@@ -10,6 +12,7 @@
 #include "tools/bake/FigureBake.h"
 #include "tools/bake/OutputStamp.h"
 #include "tools/bake/SoundRecipe.h"
+#include "tools/bake/Speech.h"
 #include "tools/bake/Synth.h"
 #include "tools/bake/WavFile.h"
 
@@ -153,6 +156,49 @@ void BakeSounds(const BakeOptions& options, BakeReport& report) {
     RemoveOrphans(outFolder, live, "sounds", report);
 }
 
+void BakeSpeech(const BakeOptions& options, BakeReport& report) {
+    const fs::path voicesFile = options.content / "speech" / "voices.json";
+    if (options.strings.empty() || !fs::exists(voicesFile)) return;
+    SpeechSource source;
+    std::vector<SpeechLine> lines;
+    try {
+        source = LoadSpeechSource(voicesFile);
+        std::ifstream in(options.strings, std::ios::binary);
+        if (!in) throw std::runtime_error(options.strings.string() + ": cannot read the string table");
+        std::ostringstream text;
+        text << in.rdbuf();
+        lines = SpokenLines(source, text.str(), options.strings.string());
+    } catch (const std::exception& e) {
+        report.errors.push_back(e.what());
+        return;
+    }
+    const std::string kind = "sounds/speech-" + source.language;
+    const fs::path outFolder = options.out / "sounds" / ("speech-" + source.language);
+    std::set<std::string> live;
+    for (const SpeechLine& line : lines) {
+        live.insert(line.name);
+        try {
+            const SpeechVoice& voice = source.voices.at(line.voice);
+            ContentHash hash;
+            hash.Add(options.fingerprint).Add("speech").Add(voice.espeak);
+            hash.Add(std::to_string(voice.rate)).Add(std::to_string(voice.pitch)).Add(line.text);
+            fs::create_directories(outFolder);
+            const fs::path stampFile = outFolder / (line.name + kStampSuffix);
+            const std::string wav = line.name + ".wav";
+            if (!options.force && IsUpToDate(stampFile, hash.Hex())) {
+                report.upToDate.push_back(kind + "/" + wav);
+                continue;
+            }
+            WriteWav(Speak(voice, line.text), false, outFolder / wav);
+            WriteStamp({hash.Hex(), {wav}}, stampFile);
+            report.baked.push_back(kind + "/" + wav);
+        } catch (const std::exception& e) {
+            report.errors.push_back(voicesFile.string() + ": " + line.voice + ": " + e.what());
+        }
+    }
+    RemoveOrphans(outFolder, live, kind, report);
+}
+
 }  // namespace
 
 BakeReport Bake(const BakeOptions& options) {
@@ -164,6 +210,7 @@ BakeReport Bake(const BakeOptions& options) {
     if (options.atlases) BakeAtlases(options, report);
     if (options.figures) BakeFigures(options, report);
     if (options.sounds) BakeSounds(options, report);
+    if (options.speech) BakeSpeech(options, report);
     return report;
 }
 

@@ -1,6 +1,7 @@
 // The bake as a whole: every atlas page under <content>/drawings, every figure under
 // <content>/figures and every sound under <content>/sounds turned into <out>/atlases,
-// <out>/assets/animations and <out>/sounds, skipping what is up to date.
+// <out>/assets/animations and <out>/sounds, and the spoken lines of the string table
+// recorded into <out>/sounds/speech-<language>, skipping what is up to date.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -16,6 +17,9 @@ struct BakeOptions {
     bool force = false;       // rebake even what is up to date
     std::string fingerprint;  // the tool's identity, part of every output's hash
     bool figures = true;
+    bool speech = true;
+    // The string table whose lines are recorded (data/text/strings.csv); none: no speech.
+    std::filesystem::path strings;
 };
 
 struct BakeReport {

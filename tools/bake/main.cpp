@@ -1,5 +1,5 @@
 // bake: turns the sources under content/ into game data.
-//   bake --content DIR --out DIR [--only atlases|figures|sounds] [--force] [--quiet]
+//   bake --content DIR --out DIR [--only atlases|figures|sounds|speech] [--strings CSV] [--force] [--quiet]
 //   bake --content DIR --contact-sheet FILE [--animation NAME] [--scale S]
 // Exit 0 when everything baked, 1 when a source could not be baked, 2 on bad usage.
 #include <cstdlib>
@@ -14,7 +14,7 @@ namespace {
 
 int Usage(const std::string& problem) {
     std::cerr << "bake: " << problem << "\n"
-              << "usage: bake --content DIR --out DIR [--only atlases|figures|sounds] [--force] "
+              << "usage: bake --content DIR --out DIR [--only atlases|figures|sounds|speech] [--strings CSV] [--force] "
                  "[--quiet]\n"
               << "       bake --content DIR --contact-sheet FILE [--animation NAME] [--scale S]\n";
     return 2;
@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--content" || arg == "--out" || arg == "--only" || arg == "--contact-sheet" ||
+            arg == "--strings" ||
             arg == "--animation" || arg == "--scale") {
             const char* v = value();
             if (!v) return Usage(arg + " needs a value");
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
                 options.content = v;
             } else if (arg == "--out") {
                 options.out = v;
+            } else if (arg == "--strings") {
+                options.strings = v;
             } else if (arg == "--contact-sheet") {
                 sheet.file = v;
             } else if (arg == "--animation") {
@@ -59,12 +62,14 @@ int main(int argc, char** argv) {
                 if (*end != '\0' || !(sheet.scale >= 0.1 && sheet.scale <= 2)) {
                     return Usage("--scale takes a number from 0.1 to 2, not \"" + text + "\"");
                 }
-            } else if (text == "atlases" || text == "figures" || text == "sounds") {
+            } else if (text == "atlases" || text == "figures" || text == "sounds" ||
+                       text == "speech") {
                 options.atlases = text == "atlases";
                 options.figures = text == "figures";
                 options.sounds = text == "sounds";
+                options.speech = text == "speech";
             } else {
-                return Usage("--only takes atlases, figures or sounds, not \"" + text + "\"");
+                return Usage("--only takes atlases, figures, sounds or speech, not \"" + text + "\"");
             }
         } else if (arg == "--force") {
             options.force = true;

@@ -62,6 +62,9 @@ TEST_F(DataTest, ObjectsNestAtMostTheLimitEvenThroughTemplates) {
     std::string deep = LoadError("deep");
     EXPECT_THAT(deep, HasSubstr("scenes/deep.json: object 'L/L/L/"));
     EXPECT_THAT(deep, HasSubstr("objects nest deeper than 128 levels"));
+    Write("scenes/twice.json", R"({"objects": [)" + NestedObjects(limit + 1) + ", " +
+                                   NestedObjects(limit + 5) + "]}");
+    EXPECT_THAT(LoadError("twice"), Not(HasSubstr("\n"))) << "reported once per load";
     // Half the limit in a template, placed at the bottom of a hierarchy half the limit deep:
     // the template's root still fits, its deepest object does not.
     Write("templates/half.json", R"({"root": )" + NestedObjects(limit / 2 + 1) + "}");
@@ -106,7 +109,7 @@ TEST_F(DataTest, ValuesBeyondTheirTypeOrTheirFieldsRangeAreRefusedByLoadAndCheck
          "object 'A', field 'rotation': 1e+30 is out of range"},
         {R"({"name": "A", "components": [{"class": "Rigidbody2D", "fields": {"drag": -1}}]})",
          "object 'A', component 'Rigidbody2D', field 'drag': -1 is out of range (must be between 0 "
-         "and 1e+06)"},
+         "and 1000000)"},
         {R"({"name": "A", "components": [{"class": "Rigidbody2D", "fields": {"velocity": [0, 3.5e38]}}]})",
          "component 'Rigidbody2D', field 'velocity': 3.5e+38 is out of range"},
         {R"({"name": "A", "components": [{"class": "PolygonCollider2D", "fields": {"points": [[0, 0], [1, 0], [0, 1e9]]}}]})",

@@ -88,15 +88,12 @@ protected:
         for (auto& n : names) {
             auto* child = GameObject::Create(n, root->transform());
             states.push_back(child->AddComponent<JournalState>());
-            child->GetComponent<JournalState>()->onInit.AddListener(
-                [this, n] { Note(n + " onInit"); });
-            child->GetComponent<JournalState>()->onEnter.AddListener(
-                [this, n] { Note(n + " onEnter"); });
-            child->GetComponent<JournalState>()->onExit.AddListener(
-                [this, n] { Note(n + " onExit"); });
+            child->GetComponent<JournalState>()->onInit.AddListener([n] { Note(n + " onInit"); });
+            child->GetComponent<JournalState>()->onEnter.AddListener([n] { Note(n + " onEnter"); });
+            child->GetComponent<JournalState>()->onExit.AddListener([n] { Note(n + " onExit"); });
         }
         fsm = root->AddComponent<ObjectFSM>();
-        fsm->OnStateChanged.Add([this](ObjectFSMState* s) {
+        fsm->OnStateChanged.Add([](ObjectFSMState* s) {
             Note(std::string("changed to ") + (s ? s->gameObject()->name : "none"));
         });
         root->SetActive(true);

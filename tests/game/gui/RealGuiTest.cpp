@@ -32,9 +32,16 @@ protected:
         Reset();
         engine::ProjectSettings::Reload();
         engine::RenderSystem::current().headless()->SetTargetSize({1280, 720});
+        Boot();
+    }
+    // Starts the game and waits while the start screen lets the sub-scenes settle.
+    void Boot() {
         engine::SceneManager::LoadScene("boot");
-        runtime.StepFrames(5);
         gui = game::GameGUI::machine();
+        for (int frame = 0; frame < 600 && gui && (Screen() == "none" || Screen() == "GUIStartGame");
+             ++frame)
+            runtime.StepFrame();
+        runtime.StepFrame();  // the screen's widgets start
     }
     ~RealGuiTest() override { Reset(); }
     static void Reset() {
@@ -102,7 +109,7 @@ TEST_F(RealGuiTest, ALevelButtonReloadsTheStoryAtItsLevelAndTheCurrentOneResumes
 
     Tap(Find("Play/Pause"));
     Tap(buttons->GetChild(1)->gameObject());
-    runtime.StepFrames(240);  // the sub-scenes settle at ten times the speed
+    for (int frame = 0; frame < 600 && Screen() == "GUIStartGame"; ++frame) runtime.StepFrame();
     EXPECT_EQ(Screen(), "GUIPlay");
     EXPECT_EQ(game::GameScene::lastEnteredScene, 1);
     EXPECT_FALSE(story) << "the story scene was loaded afresh";
@@ -118,9 +125,7 @@ TEST_F(RealGuiTest, TheLanguageAndAFinishedStorySurviveARestart) {
     game::Progress::SetLevelProgress(6);
     for (auto* root : engine::FindObjectsOfType<game::GameGUI>(true)) engine::DestroyImmediate(root->gameObject()->transform()->root()->gameObject());
     Reset();
-    engine::SceneManager::LoadScene("boot");
-    runtime.StepFrames(5);
-    gui = game::GameGUI::machine();
+    Boot();
     EXPECT_EQ(Screen(), "GUILevels");
     EXPECT_FALSE(Find("Menu/Resume")->activeSelf());
     EXPECT_EQ(Find("Menu/Quit/Label")->GetComponent<engine::ui::Text>()->text, "終了");

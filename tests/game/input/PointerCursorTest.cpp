@@ -109,9 +109,21 @@ TEST_F(PointerCursorTest, EachStateOfThePointerShowsItsPicture) {
         const char* shown;
     };
     const Case cases[] = {
-        {"nothing under the pointer", [&] { MouseAt({-3, 2}); }, "default"},
-        {"a grabbable body under it", [&] { MouseAt({3, 0}); }, "prepare-grab"},
-        {"an interactable button", [&] { MouseAtPixel({50, 25}); }, "point"},
+        {"nothing under the pointer",
+         [&] {
+             MouseAt({-3, 2});
+         },
+         "default"},
+        {"a grabbable body under it",
+         [&] {
+             MouseAt({3, 0});
+         },
+         "prepare-grab"},
+        {"an interactable button",
+         [&] {
+             MouseAtPixel({50, 25});
+         },
+         "point"},
         {"a button that is not interactable",
          [&] {
              button->interactable = false;
@@ -195,7 +207,9 @@ TEST_F(PointerCursorTest, TheSystemCursorChangesOnlyWhenThePictureDoes) {
     EXPECT_EQ(image->width, 46);  // the whole canvas, so the hotspot stays where it was drawn
     EXPECT_EQ(InputSystem::current().cursor().hotspot(), Vec2(11, 7));
     // The arrow's tip is drawn at the hotspot: ink just below it, nothing above.
-    auto alphaAt = [&](int x, int y) { return image->rgba[(std::size_t(y) * image->width + x) * 4 + 3]; };
+    auto alphaAt = [&](int x, int y) {
+        return image->rgba[(std::size_t(y) * image->width + x) * 4 + 3];
+    };
     EXPECT_GT(alphaAt(12, 10), 200);
     EXPECT_EQ(alphaAt(11, 1), 0);
     MouseAtPixel({50, 25});

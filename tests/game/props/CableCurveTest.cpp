@@ -31,14 +31,13 @@ TEST_F(CableCurveTest, TheCurveRunsFromTheStartItemThroughTheLinksItKeepsToTheEn
     struct Case {
         int e, s;
         int points;
-        std::vector<int> links;  // the link behind each inner point
+        std::vector<int> links;             // the link behind each inner point
         std::vector<int> explicitTangents;  // inner points with an explicit tangent
     };
     // 8 links; the last one always lies under the end item and is skipped.
-    for (const Case& c : {Case{0, 0, 9, {0, 1, 2, 3, 4, 5, 6}, {}},
-                          Case{1, 0, 8, {1, 2, 3, 4, 5, 6}, {1}},
-                          Case{1, 1, 7, {1, 2, 3, 4, 5}, {1, 5}},
-                          Case{0, 2, 7, {0, 1, 2, 3, 4}, {4}}}) {
+    for (const Case& c :
+         {Case{0, 0, 9, {0, 1, 2, 3, 4, 5, 6}, {}}, Case{1, 0, 8, {1, 2, 3, 4, 5, 6}, {1}},
+          Case{1, 1, 7, {1, 2, 3, 4, 5}, {1, 5}}, Case{0, 2, 7, {0, 1, 2, 3, 4}, {4}}}) {
         SCOPED_TRACE(testing::Message() << "E " << c.e << " S " << c.s);
         Cable* cable = Straight(c.e, c.s);
         ASSERT_EQ(cable->cableItems.size(), 8u);
@@ -54,7 +53,8 @@ TEST_F(CableCurveTest, TheCurveRunsFromTheStartItemThroughTheLinksItKeepsToTheEn
             const SplinePoint& p = curve.point(int(i) + 1);
             EXPECT_EQ(p.position, cable->cableItems[c.links[i]]->transform()->position()) << i;
             const bool explicitTangent = std::ranges::count(c.explicitTangents, int(i) + 1) > 0;
-            EXPECT_EQ(p.type, explicitTangent ? SplinePointType::BezierCorner : SplinePointType::Smooth)
+            EXPECT_EQ(p.type,
+                      explicitTangent ? SplinePointType::BezierCorner : SplinePointType::Smooth)
                 << i;
             if (!explicitTangent) continue;
             // One link's step along the cable, and half of it back.
@@ -129,6 +129,20 @@ TEST_F(CableCurveTest, TheLineDrawsResolutionPointsPerSegmentFromNearToFarDepth)
     EXPECT_EQ(renderer->sortingOrder, 3);
     // A cable of 4 units tiles its texture for one step of 5 units: 5 × 0.05.
     EXPECT_FLOAT_EQ(renderer->propertyBlock().GetVector("_MainTex_ST").x, 0.25f);
+}
+
+TEST_F(CableCurveTest, ALinkOrAnItemDestroyedFromOutsideLeavesTheCurveWhereItWas) {
+    Cable* cable = Straight(0, 0);
+    runtime.StepFrame();
+    const Vec3 lastSeen = Curve(cable).point(3).position;
+    DestroyImmediate(cable->cableItems[2]->gameObject());
+    runtime.StepFrames(2);
+    EXPECT_EQ(Curve(cable).point(3).position, lastSeen);
+    const int points = Curve(cable).pointCount();
+    DestroyImmediate(plug->gameObject());
+    runtime.StepFrames(2);
+    EXPECT_EQ(Curve(cable).pointCount(), points);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST(LineTiling, TheTextureTilesInWholeStepsOfFiveUnitsRoundingHalvesToEven) {

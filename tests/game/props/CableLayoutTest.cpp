@@ -96,9 +96,10 @@ TEST_F(CableTest, BrokenCableDataIsAnErrorNamingTheCableAndTheSceneGoesOn) {
         std::vector<Vec3> curve;
         const char* message;
     };
-    for (const Case& c : {Case{"no points", {}, "its curve has 0 point(s); a cable needs at least two"},
-                          Case{"one point", {{1, 1}}, "its curve has 1 point(s)"},
-                          Case{"too short", {{0, 0}, {0.3f, 0}}, "shorter than itemLength"}}) {
+    for (const Case& c :
+         {Case{"no points", {}, "its curve has 0 point(s); a cable needs at least two"},
+          Case{"one point", {{1, 1}}, "its curve has 1 point(s)"},
+          Case{"too short", {{0, 0}, {0.3f, 0}}, "shorter than itemLength"}}) {
         SCOPED_TRACE(c.what);
         log.Clear();
         // The items stand where a curve would have put them.
@@ -137,7 +138,8 @@ TEST_F(CableTest, MissingItemsOrSoundsAreErrorsNamingTheField) {
     log.Clear();
     GameObject* go = GameObject::Create("Loose");
     go->SetActive(false);
-    go->AddComponent<BezierSplineComponent>()->points = {{.position = {0, 0}}, {.position = {2, 0}}};
+    go->AddComponent<BezierSplineComponent>()->points = {{.position = {0, 0}},
+                                                         {.position = {2, 0}}};
     auto* loose = go->AddComponent<game::Cable>();
     loose->startItem = anchor->gameObject();
     loose->inbetweenItemTemplate = kLinkTemplate;

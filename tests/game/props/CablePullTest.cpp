@@ -11,8 +11,8 @@ namespace cabletest {
 namespace {
 
 struct Pull {
-    float widestGap = 0;    // the widest any hinge opened, world units
-    float farthest = 0;     // the farthest any link got from the anchor
+    float widestGap = 0;  // the widest any hinge opened, world units
+    float farthest = 0;   // the farthest any link got from the anchor
     bool finite = true;
     bool heldThroughout = true;
 };
@@ -44,7 +44,8 @@ protected:
             out.finite = out.finite && std::isfinite(gap);
             out.widestGap = std::max(out.widestGap, gap);
             for (auto& item : cable->cableItems)
-                out.farthest = std::max(out.farthest, (item->rb2d->position() - centre).magnitude());
+                out.farthest =
+                    std::max(out.farthest, (item->rb2d->position() - centre).magnitude());
         }
         Lift(0);
         return out;
@@ -71,6 +72,21 @@ TEST_F(CablePullTest, TheCappedPullOfAFingerNeitherStretchesNorExplodesTheCable)
             DestroyImmediate(anchor->gameObject());
             DestroyImmediate(plug->gameObject());
         }
+}
+
+TEST_F(CablePullTest, FingersTakeThePlugAndNeverTheLinks) {
+    // A finger on a link between two hinges would pull it at the cap with nothing to carry
+    // the pull (hinges opened by 0.11 in a trial), so the links keep out of reach.
+    Cable* cable = MakeCable({.curve = {{-3, 1}, {-1, 0}, {1, 0.5f}, {2.5f, 1}}});
+    runtime.StepFrames(30);
+    Down(0, cable->cableItems[5]->rb2d->worldCenterOfMass());
+    Frame();
+    EXPECT_EQ(Held(0), nullptr);
+    Lift(0);
+    // Where the last link lies over the plug, the plug is taken.
+    Down(1, plug->position() + Vec2{-0.1f, 0});
+    Frame();
+    EXPECT_EQ(Held(1), plug);
 }
 
 TEST_F(CablePullTest, WithoutTheLengthLimitTheSamePullOpensTheHingesVisibly) {

@@ -41,8 +41,8 @@ protected:
 
 TEST_F(CableScreenshotTest, AHangingCableIsAThickRibbedInkLineFromItemToItem) {
     // The plug is drawn with its prongs to the right; the cable enters its stub.
-    game::Cable* cable = MakeCable({.curve = {{-3, 1}, {-1.5f, -0.8f}, {1.5f, -0.8f}, {2.7f, 1}},
-                                    .plugAnchor = {-0.6f, 0}});
+    game::Cable* cable = MakeCable(
+        {.curve = {{-3, 1}, {-1.5f, -0.8f}, {1.5f, -0.8f}, {2.7f, 1}}, .plugAnchor = {-0.6f, 0}});
     plug->SetBodyType(RigidbodyType2D::Static);
     // Tangents about half a link long: longer ones overshoot the hanging end links.
     cable->startTangentLength = cable->endTangentLength = 0.3f;
@@ -58,7 +58,7 @@ TEST_F(CableScreenshotTest, AHangingCableIsAThickRibbedInkLineFromItemToItem) {
     ASSERT_NE(material->mainTexture, nullptr);
     lineRenderer->material = material;
     go->AddComponent<game::Line>()->sortingLayer = "Default";  // under the items it enters
-    runtime.StepSeconds(3);  // it falls and settles
+    runtime.StepSeconds(3);                                    // it falls and settles
 
     auto image = RenderSystem::current().ReadScreenPixels();
     ASSERT_TRUE(image.has_value());
@@ -84,8 +84,8 @@ TEST_F(CableScreenshotTest, AHangingCableIsAThickRibbedInkLineFromItemToItem) {
     EXPECT_GE(crossings, samples - 1) << "ink all along the cable";
     EXPECT_GE(ribbed, samples / 2) << "a paper body between ink edges and ribs, not a solid bar";
     // It sags: its middle hangs well below the items.
-    Vec3 middle = camera->WorldToScreenPoint(
-        cable->transform()->TransformPoint(drawn[drawn.size() / 2]));
+    Vec3 middle =
+        camera->WorldToScreenPoint(cable->transform()->TransformPoint(drawn[drawn.size() / 2]));
     EXPECT_LT(middle.y, camera->WorldToScreenPoint({0, 0, 0}).y);
     // Paper above the cable, between the items.
     Vec3 above = camera->WorldToScreenPoint({0, 1.8f, 0});

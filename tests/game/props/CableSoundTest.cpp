@@ -29,7 +29,8 @@ protected:
 TEST_F(CableSoundTest, AStillCableTouchingNothingIsSilent) {
     Cable* cable = StillCable();
     runtime.StepFrames(30);
-    for (auto* s : {&cable->dragSoundSource, &cable->moveAirSoundSource, &cable->tensionSoundSource}) {
+    for (auto* s :
+         {&cable->dragSoundSource, &cable->moveAirSoundSource, &cable->tensionSoundSource}) {
         ASSERT_NE(Source(*s), nullptr) << "all three loops play from activation";
         EXPECT_TRUE((*s)->audioSource->loop);
         EXPECT_FLOAT_EQ(Source(*s)->volume, 0);
@@ -48,8 +49,8 @@ TEST_F(CableSoundTest, DragFollowsSpeedWhileLinksTouchAndAirFollowsSpeedAlone) {
     };
     // 8 links; four touching give the full share of the drag sound.
     for (Case c : {Case{0, 8, 0, 0.5f, 0, 0.5f}, Case{5, 0, 0, 1.25f, 0.025f, 0.75f},
-                   Case{5, 4, 0.25f, 1.25f, 0.025f, 0.75f}, Case{5, 2, 0.125f, 1.25f, 0.025f, 0.75f},
-                   Case{25, 8, 0.5f, 2, 0.1f, 1.5f}}) {
+                   Case{5, 4, 0.25f, 1.25f, 0.025f, 0.75f},
+                   Case{5, 2, 0.125f, 1.25f, 0.025f, 0.75f}, Case{25, 8, 0.5f, 2, 0.1f, 1.5f}}) {
         SCOPED_TRACE(testing::Message() << "speed " << c.speed << ", touching " << c.touching);
         Cable* cable = StillCable();
         runtime.StepFrame();
@@ -101,7 +102,8 @@ TEST_F(CableSoundTest, FadeOutSoundsBringsEveryVolumeToZeroSlowlyAtFirst) {
     EXPECT_NEAR(cable->volumeMultiplier, 0.75f, 0.02f) << "ease-in: a quarter gone at half time";
     runtime.StepSeconds(1.1f);
     EXPECT_FLOAT_EQ(cable->volumeMultiplier, 0);
-    for (auto* s : {&cable->dragSoundSource, &cable->moveAirSoundSource, &cable->tensionSoundSource})
+    for (auto* s :
+         {&cable->dragSoundSource, &cable->moveAirSoundSource, &cable->tensionSoundSource})
         EXPECT_FLOAT_EQ(Source(*s)->volume, 0);
 }
 
@@ -125,7 +127,8 @@ TEST_F(CableSoundTest, SetKinematicSwitchesLinksAndOnlyTheEndBodiesThatWereDynam
     Rigidbody2D* held = Box("held", {2, -2}, {0.3f, 0.3f}, 0, RigidbodyType2D::Kinematic);
     GameObject* go = GameObject::Create("Cable 2");
     go->SetActive(false);
-    go->AddComponent<BezierSplineComponent>()->points = {{.position = {-2, -2}}, {.position = {2, -2}}};
+    go->AddComponent<BezierSplineComponent>()->points = {{.position = {-2, -2}},
+                                                         {.position = {2, -2}}};
     Cable* second = go->AddComponent<Cable>();
     second->startItem = plug->gameObject();
     second->endItem = held->gameObject();

@@ -73,7 +73,8 @@ protected:
         cable->inbetweenItemTemplate = kLinkTemplate;
         if (s.withSounds) {
             auto& assets = engine::AssetCache::current();
-            cable->dragSound.asset = assets.Load<game::SoundDefinition>("assets/sounds/cable-drag.json");
+            cable->dragSound.asset =
+                assets.Load<game::SoundDefinition>("assets/sounds/cable-drag.json");
             cable->moveAirSound.asset =
                 assets.Load<game::SoundDefinition>("assets/sounds/cable-swish.json");
             cable->tensionSound.asset =
@@ -89,8 +90,10 @@ protected:
         float widest = 0;
         auto gap = [&](engine::HingeJoint2D* j) {
             engine::Vec2 a = j->transform()->TransformPoint(engine::Vec3(j->anchor())).xy();
-            engine::Vec2 b =
-                j->connectedBody()->transform()->TransformPoint(engine::Vec3(j->connectedAnchor())).xy();
+            engine::Vec2 b = j->connectedBody()
+                                 ->transform()
+                                 ->TransformPoint(engine::Vec3(j->connectedAnchor()))
+                                 .xy();
             widest = std::max(widest, (a - b).magnitude());
         };
         for (auto& item : cable->cableItems)

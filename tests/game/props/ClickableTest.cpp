@@ -46,7 +46,9 @@ protected:
         Frames(2);
     }
     // The sounds played since the last look: "d" for down, "u" for up.
-    std::string Sounds() { return std::string(Played(downSound) ? "d" : "") + (Played(upSound) ? "u" : ""); }
+    std::string Sounds() {
+        return std::string(Played(downSound) ? "d" : "") + (Played(upSound) ? "u" : "");
+    }
 
     game::SoundDefinition* downSound = Probe("button-down");
     game::SoundDefinition* upSound = Probe("button-up");
@@ -60,10 +62,10 @@ TEST_F(ClickableTest, OnlyAPressThatStartsAndEndsOnTheButtonIsAClick) {
         bool downMidway;
     };
     const Vec2 on{0, 0}, off{2, 0};
-    for (const Case& c : {Case{"on and on", on, on, {"down", "press", "release"}, true},
-                          Case{"on, then off", on, off, {"down", "release"}, true},
-                          Case{"off, then on", off, on, {}, false},
-                          Case{"off and off", off, off, {}, false}}) {
+    for (const Case& c :
+         {Case{"on and on", on, on, {"down", "press", "release"}, true},
+          Case{"on, then off", on, off, {"down", "release"}, true},
+          Case{"off, then on", off, on, {}, false}, Case{"off and off", off, off, {}, false}}) {
         SCOPED_TRACE(c.name);
         game::Clickable* b = Button(on);
         Frame();
@@ -111,7 +113,8 @@ TEST_F(ClickableTest, AToggleSwitchFlipsOnEachClickAndSoundsDownOnPressAndUpOnRe
     TakeJournal();
     b->gameObject()->SetActive(false);
     EXPECT_FALSE(b->toggleOn());
-    EXPECT_THAT(TakeJournal(), ElementsAre("toggle")) << "raised at once, not at the end of a frame";
+    EXPECT_THAT(TakeJournal(), ElementsAre("toggle"))
+        << "raised at once, not at the end of a frame";
     EXPECT_EQ(Sounds(), "u");
 }
 
@@ -179,7 +182,8 @@ TEST_F(ClickableTest, ThePointerStatePointsOverTheButtonUntilItIsGone) {
     MouseAt({0, 0});
     Frames(2);
     DestroyImmediate(b->gameObject());
-    EXPECT_FALSE(game::PointerManager::IsPointing(Screen({0, 0}))) << "a destroyed button unregisters";
+    EXPECT_FALSE(game::PointerManager::IsPointing(Screen({0, 0})))
+        << "a destroyed button unregisters";
 }
 
 TEST_F(ClickableTest, AButtonWithoutAreaSaysSoAndIsNeverHit) {

@@ -12,7 +12,8 @@ namespace {
 
 class PlugConnectionEventTest : public plugtest::PlugTest {};
 
-TEST_F(PlugConnectionEventTest, ThePairIsConnectedWhenCloseAndConnectedAndReleasedWhenLetGoPlugged) {
+TEST_F(PlugConnectionEventTest,
+       ThePairIsConnectedWhenCloseAndConnectedAndReleasedWhenLetGoPlugged) {
     game::Plug* socket = Female("Socket", {0, 0}, 90, RigidbodyType2D::Static);
     game::Plug* plug = Male("Plug", {0, 1.5f}, 90);
     game::Plug* elsewhere = Female("Elsewhere", {3, 0}, 90, RigidbodyType2D::Static);
@@ -67,7 +68,8 @@ TEST_F(PlugConnectionEventTest, APairWithoutBothPlugsSaysSoAndRaisesNothing) {
     auto* pair = GameObject::Create("Half Pair")->AddComponent<game::PlugConnectionEvent>();
     pair->plug1 = Male("Plug", {0, 0});
     Frame();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "PlugConnectionEvent 'Half Pair' needs both plug1 and plug2"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "PlugConnectionEvent 'Half Pair' needs both plug1 and plug2"));
 }
 
 }  // namespace

@@ -101,7 +101,9 @@ TEST_F(PlugGrabTest, TheEventsOfAGrabAndReleaseDependOnWhereThePlugIsLetGo) {
              t.TakeJournal();  // the OnUnplug of the way there
              t.Lift(0);
          },
-         {"socket:ReleaseUnplugged", "plug:ReleaseUnplugged"}, false, false},
+         {"socket:ReleaseUnplugged", "plug:ReleaseUnplugged"},
+         false,
+         false},
         {"put back into the socket it came from",
          [](PlugGrabTest& t) {
              t.MoveTo({0, 1}, 15);
@@ -110,7 +112,9 @@ TEST_F(PlugGrabTest, TheEventsOfAGrabAndReleaseDependOnWhereThePlugIsLetGo) {
              t.TakeJournal();  // the OnPlug / OnUnplug of the way there
              t.Lift(0);
          },
-         {"plug:ReleasePlugged", "socket:ReleasePlugged"}, true, false},
+         {"plug:ReleasePlugged", "socket:ReleasePlugged"},
+         true,
+         false},
         {"let go again at once: refused, then plugged once 0.1 s have passed",
          [](PlugGrabTest& t) {
              t.Lift(0);
@@ -118,7 +122,9 @@ TEST_F(PlugGrabTest, TheEventsOfAGrabAndReleaseDependOnWhereThePlugIsLetGo) {
              t.Frames(10);
          },
          // The socket's physics step plugs the plug in, so it speaks first.
-         {"socket:ReleasePlugged", "plug:ReleasePlugged"}, true, false},
+         {"socket:ReleasePlugged", "plug:ReleasePlugged"},
+         true,
+         false},
         {"dropped into another socket",
          [](PlugGrabTest& t) {
              t.MoveTo({2, 0}, 30);
@@ -126,7 +132,9 @@ TEST_F(PlugGrabTest, TheEventsOfAGrabAndReleaseDependOnWhereThePlugIsLetGo) {
              t.TakeJournal();
              t.Lift(0);
          },
-         {"socket:ReleaseUnplugged", "plug:ReleasePlugged", "other:ReleasePlugged"}, true, true},
+         {"socket:ReleaseUnplugged", "plug:ReleasePlugged", "other:ReleasePlugged"},
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +171,8 @@ TEST_F(PlugGrabTest, ALockedPlugStaysInWhenGrabbedAndAFreeLockedOnePlugsInWhileH
     Frames(5);
     EXPECT_EQ(plug->plugged.get(), socket) << "plugged in while still held";
     EXPECT_FALSE(plug->body()->freezeRotation()) << "its constraints released";
-    EXPECT_THAT(TakeJournal(), UnorderedElementsAre("plug:OnPlug", "socket:OnPlug")) << "nobody let go yet";
+    EXPECT_THAT(TakeJournal(), UnorderedElementsAre("plug:OnPlug", "socket:OnPlug"))
+        << "nobody let go yet";
     Lift(0);
     EXPECT_THAT(TakeJournal(), ElementsAre("plug:ReleasePlugged", "socket:ReleasePlugged"));
     EXPECT_TRUE(Played(releaseSound));
@@ -176,9 +185,9 @@ TEST_F(PlugGrabTest, AHeldPlugPointsAtItsPartnerFromAfarAndLinesUpWithItsAxisNea
         float wanted;  // the plug's rotation after a while; NAN: unchanged
     };
     // The socket's axis points up; the held plug starts at 45 degrees.
-    for (Case c : {Case{"near by: the socket's axis", {1, 2}, 90},
-                   Case{"from afar: pointing at the socket", {5, 0}, 0},
-                   Case{"out of reach", {9, 0}, 45}}) {
+    for (Case c :
+         {Case{"near by: the socket's axis", {1, 2}, 90},
+          Case{"from afar: pointing at the socket", {5, 0}, 0}, Case{"out of reach", {9, 0}, 45}}) {
         SCOPED_TRACE(c.name);
         socket = Female("Socket", {0, 0}, 90, RigidbodyType2D::Static);
         plug = Male("Plug", c.at, 45);
@@ -187,7 +196,8 @@ TEST_F(PlugGrabTest, AHeldPlugPointsAtItsPartnerFromAfarAndLinesUpWithItsAxisNea
         Frames(2);
         ASSERT_EQ(Held(0), plug->body());
         Frames(200);
-        EXPECT_NEAR(Mathf::DeltaAngle(c.wanted, plug->body()->rotation()), 0, c.wanted == 0 ? 15 : 3);
+        EXPECT_NEAR(Mathf::DeltaAngle(c.wanted, plug->body()->rotation()), 0,
+                    c.wanted == 0 ? 15 : 3);
         Lift(0);
         DestroyImmediate(plug->gameObject());
         DestroyImmediate(socket->gameObject());

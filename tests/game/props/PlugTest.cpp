@@ -75,9 +75,9 @@ TEST_F(PlugTest, TheMagnetPullsInTwoZonesAndNotBeyondThreeZoneSizes) {
         float dist, strength;
     };
     // Default zones of 0.2: falling from 10000 at contact to 0, rising again, fading out.
-    for (Point p : {Point{0, 10000}, Point{0.05f, 7500}, Point{0.1f, 5000}, Point{0.2f, 0},
-                    Point{0.3f, 5000}, Point{0.4f, 10000}, Point{0.5f, 5000}, Point{0.6f, 0},
-                    Point{0.9f, 0}, Point{5, 0}}) {
+    for (Point p :
+         {Point{0, 10000}, Point{0.05f, 7500}, Point{0.1f, 5000}, Point{0.2f, 0}, Point{0.3f, 5000},
+          Point{0.4f, 10000}, Point{0.5f, 5000}, Point{0.6f, 0}, Point{0.9f, 0}, Point{5, 0}}) {
         SCOPED_TRACE(p.dist);
         EXPECT_NEAR(plug->MagnetStrength(p.dist), p.strength, 0.5f);
     }
@@ -101,8 +101,9 @@ TEST_F(PlugTest, AFreePlugNearAFreePartnerIsPulledInAndSnapsWhenClose) {
     ASSERT_EQ(plug->plugged.get(), socket);
     EXPECT_EQ(socket->plugged.get(), plug) << "partners point to each other";
     EXPECT_TRUE(plug->fixJoint || socket->fixJoint) << "a joint holds the pair";
-    EXPECT_THAT(TakeJournal(), UnorderedElementsAre("plug:OnPlug", "socket:OnPlug", "plug:ReleasePlugged",
-                                                    "socket:ReleasePlugged"));
+    EXPECT_THAT(TakeJournal(),
+                UnorderedElementsAre("plug:OnPlug", "socket:OnPlug", "plug:ReleasePlugged",
+                                     "socket:ReleasePlugged"));
     // Both dynamic: they met halfway and stay together when one is knocked.
     EXPECT_LT((plug->transform()->position() - socket->transform()->position()).magnitude(), 0.01f);
     plug->body()->SetVelocity({0, 3});
@@ -145,6 +146,20 @@ TEST_F(PlugTest, ConnectedBodiesMeetHalfwayOrOnTheOneThatCannotMove) {
     ASSERT_EQ(third->plugged.get(), wall);
     EXPECT_EQ(wall->body()->bodyType(), RigidbodyType2D::Static);
     EXPECT_LT((wall->transform()->position().xy() - Vec2{8, 0}).magnitude(), 1e-6f);
+}
+
+TEST_F(PlugTest, APlugDestroyedWhilePluggedLeavesItsPartnerFree) {
+    Plug* socket = Female("Socket", {0, 0});
+    Plug* plug = Male("Plug", {0.05f, 0});
+    Steps(2);
+    ASSERT_EQ(socket->plugged.get(), plug);
+    Destroy(plug->gameObject());
+    Steps(2);
+    EXPECT_EQ(socket->plugged.get(), nullptr);
+    EXPECT_EQ(socket->fixJoint.get(), nullptr);
+    socket->body()->SetVelocity({0, 2});
+    Steps(10);
+    EXPECT_GT(socket->transform()->position().y, 0.2f) << "nothing holds it any more";
 }
 
 TEST_F(PlugTest, WrongPlugInsAreErrorsAndOneTooSoonAfterAnUnplugChangesNothing) {
@@ -192,9 +207,11 @@ TEST_F(PlugTest, BrokenPlugDataIsNamedAndTheOtherPlugsGoOn) {
     Plug* socket = Female("Socket", {0, 2}, 0, RigidbodyType2D::Static);
     Steps(3);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Plug 'Bare Socket' has no collider"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Plug 'Lonely' (Male, Back) has no partner of type Female, Front"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Plug 'Lonely' (Male, Back) has no partner of type Female, Front"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Plug 'Ghost' has no Rigidbody2D"));
-    EXPECT_EQ(log.Count(LogLevel::Error), 3) << "each once: " << ::testing::PrintToString(log.Messages(LogLevel::Error));
+    EXPECT_EQ(log.Count(LogLevel::Error), 3)
+        << "each once: " << ::testing::PrintToString(log.Messages(LogLevel::Error));
     EXPECT_EQ(plug->plugged.get(), socket) << "the good pair still connects";
     EXPECT_FALSE(plug->CanPlugInto(ghostPlug)) << "a plug without a body takes nothing";
     EXPECT_EQ(lonely->plugged.get(), nullptr);

@@ -78,15 +78,18 @@ public:
     }
     game::Plug* Female(const std::string& name, engine::Vec2 at, float angle = 0,
                        engine::RigidbodyType2D bodyType = engine::RigidbodyType2D::Dynamic) {
-        return MakePlug(name, at, game::PlugType::Female, game::PlugDirection::Back, angle, bodyType);
+        return MakePlug(name, at, game::PlugType::Female, game::PlugDirection::Back, angle,
+                        bodyType);
     }
 
     // Writes "<label>:<event>" into the journal for each of the plug's four events.
     void Listen(game::Plug* plug, const std::string& label) {
         plug->OnPlug.AddListener([this, label] { journal.push_back(label + ":OnPlug"); });
         plug->OnUnplug.AddListener([this, label] { journal.push_back(label + ":OnUnplug"); });
-        plug->OnReleasePlugged.AddListener([this, label] { journal.push_back(label + ":ReleasePlugged"); });
-        plug->OnReleaseUnplugged.AddListener([this, label] { journal.push_back(label + ":ReleaseUnplugged"); });
+        plug->OnReleasePlugged.AddListener(
+            [this, label] { journal.push_back(label + ":ReleasePlugged"); });
+        plug->OnReleaseUnplugged.AddListener(
+            [this, label] { journal.push_back(label + ":ReleaseUnplugged"); });
     }
     std::vector<std::string> TakeJournal() {
         std::vector<std::string> j = std::move(journal);
