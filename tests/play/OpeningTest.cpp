@@ -118,6 +118,30 @@ protected:
         finger.TouchUp(0);
         runtime.StepFrames(2, kFrame);
     }
+    static Vec2 Screen(Vec2 world) {
+        Vec3 p = Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
+        return {p.x, p.y};
+    }
+    // A world point of a sub-scene, given in the sub-scene's own frame.
+    static Vec2 In(const std::string& subScene, Vec2 local) {
+        return FindRootObject("Story")->transform()->Find(subScene)->TransformPoint({local.x, local.y, 0}).xy();
+    }
+    // A finger along world points at `speed` units per second, held at the end and lifted.
+    void Drag(const std::vector<Vec2>& path, float speed, float hold) {
+        finger.TouchDown(0, Screen(path.front()));
+        runtime.StepFrame(kFrame);
+        for (size_t i = 1; i < path.size(); ++i) {
+            Vec2 a = path[i - 1], b = path[i];
+            int frames = std::max(1, static_cast<int>((b - a).magnitude() / speed / kFrame));
+            for (int f = 1; f <= frames; ++f) {
+                finger.MoveTo(0, Screen(a + (b - a) * (static_cast<float>(f) / frames)));
+                runtime.StepFrame(kFrame);
+            }
+        }
+        Wait(hold);
+        finger.TouchUp(0);
+        runtime.StepFrame(kFrame);
+    }
     bool Lying() const {
         return active()->currentAction() == "anim-lie" && active()->queueEndAction() == "anim-lie";
     }
@@ -194,6 +218,34 @@ TEST_F(OpeningTest, AFirstStartRunsSmashesGetsUpBringsTheDoorFigureAndGoesOnToTh
     EXPECT_EQ(game::Progress::levelProgress(), 1);
     EXPECT_EQ(ProgressEvents().size(), 1u) << "the rise to level 1 reported once";
     EXPECT_NE(game::GameScene::lastSceneDirection, game::Direction::None);
+
+    // The first plug-in shows the title; the first press brings the first cable back.
+    Wait(0.5f);
+    Drag({In("First Cable", {0.1f, -2.9f}), In("First Cable", {0.8f, -0.8f}),
+          In("First Cable", {2.8f, -0.8f}), In("First Cable", {2.8f, -2.2f})}, 5, 0.5f);
+    ASSERT_TRUE(WaitUntil([this] { return entered.size() == 3; }, 4)) << "the title";
+    EXPECT_THAT(entered, ElementsAre("Run:0", "First Cable:1", "Title:-1"));
+    Wait(0.5f);
+    Image title, titleInverted;
+    ShootBothViews("title", title, titleInverted);
+    Rect middle{kWidth * 0.2f, kHeight * 0.4f, kWidth * 0.6f, kHeight * 0.3f};
+    EXPECT_GT(Ink(title, middle), 2000) << "the lettering";
+    EXPECT_GT(Ink(titleInverted, middle, true), 2000) << "the lettering in the negative";
+    EXPECT_LT(Ink(title, Rect{0, 0, kWidth * 0.15f, kHeight * 0.3f}), 20) << "paper around it";
+    Wait(1);
+    EXPECT_THAT(entered.size(), 3u) << "the title waits for a press";
+    Tap({kWidth * 0.5f, kHeight * 0.5f});
+    ASSERT_TRUE(WaitUntil([this] { return entered.size() == 4; }, 2));
+    EXPECT_EQ(entered.back(), "First Cable:1");
+
+    // Out and in again: on to the button, level 2.
+    Drag({In("First Cable", {2.8f, -2.15f}), In("First Cable", {2.8f, 0.4f}), In("First Cable", {2.0f, 0.4f}),
+          In("First Cable", {2.8f, 0.4f}), In("First Cable", {2.8f, -2.2f})}, 4, 0.5f);
+    ASSERT_TRUE(WaitUntil([this] { return entered.size() == 5; }, 4));
+    EXPECT_THAT(endings, ElementsAre("Run:", "First Cable:title", "Title:", "First Cable:nextcable"));
+    EXPECT_EQ(entered.back(), "Button:2");
+    EXPECT_EQ(game::Progress::levelProgress(), 2);
+    EXPECT_EQ(ProgressEvents().size(), 2u) << "each rise reported once";
     EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
 }
 
