@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include "engine/core/Transform.h"
-#include "engine/data/FieldTraits.h"
 #include "engine/data/FieldRange.h"
+#include "engine/data/FieldTraits.h"
 #include "game/camera/MainCamera.h"
 
 namespace game {

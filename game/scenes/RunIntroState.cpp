@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/FieldTraits.h"
+#include "game/animation/SpriteAnimationControllerQueued.h"
 #include "game/animation/SpriteUtils.h"
 #include "game/camera/MainCamera.h"
 #include "game/camera/TransformUtils.h"
@@ -12,7 +13,6 @@
 #include "game/core/Game.h"
 #include "game/core/GameScene.h"
 #include "game/core/SubSceneState.h"
-#include "game/animation/SpriteAnimationControllerQueued.h"
 #include "game/input/InputManager.h"
 #include "game/util/SceneExtensions.h"
 
@@ -26,10 +26,14 @@ constexpr const char* kRunLoop = "anim-run-loop-run";
 constexpr const char* kLie = "anim-lie";
 constexpr const char* kSide = "anim-side";
 
-engine::Vec3 Up() { return {0, 1, 0}; }
+engine::Vec3 Up() {
+    return {0, 1, 0};
+}
 
 // A random n from 1 to 3 for the feedback clips.
-std::string FeedbackNumber() { return std::to_string(engine::Random::Range(1, 4)); }
+std::string FeedbackNumber() {
+    return std::to_string(engine::Random::Range(1, 4));
+}
 
 }  // namespace
 
@@ -80,7 +84,9 @@ void RunIntroState::OnExitState() {
     ObjectFSMState::OnExitState();
 }
 
-void RunIntroState::OnDestroy() { Unsubscribe(); }
+void RunIntroState::OnDestroy() {
+    Unsubscribe();
+}
 
 void RunIntroState::Unsubscribe() {
     if (Character* c = runSubscribed_.get(); c && c->animationController)
@@ -176,8 +182,9 @@ void RunIntroState::UpdateLeaving() {
 void RunIntroState::UpdateLying(InputManager& input, const engine::Rect& rect) {
     Character& figure = *activeCharacter;
     bool touched = input.ContainsTouchDown(rect, true);
-    bool getUp = input.CheckSwipe(Up(), rect, SwipeMode::OutOrOver) ||
-                 input.ContainsClick(SpriteUtils::GetRect(RectExtensionType::AboveDirect, rect), true);
+    bool getUp =
+        input.CheckSwipe(Up(), rect, SwipeMode::OutOrOver) ||
+        input.ContainsClick(SpriteUtils::GetRect(RectExtensionType::AboveDirect, rect), true);
     if (touched) {
         if (stupsCount < maxStupsCount) {
             stupsCount += 1;
@@ -220,19 +227,22 @@ void RunIntroState::ReEnter() {
         if (SubSceneState* sub = SubSceneState::Of(this))
             sub->End();
         else
-            engine::Log::Error("RunIntroState on " + gameObject()->name + ": not inside a sub-scene");
+            engine::Log::Error("RunIntroState on " + gameObject()->name +
+                               ": not inside a sub-scene");
     }
     for (int i = 0; i < 3; ++i) figure->QueueAction(kRunLoop);
     figure->QueueAction("anim-run-hitwall-lie");
     engine::Ref<Character> self = figure;
     figure->QueueAction(kLie, [self] {
-        if (MainCamera* cam = MainCamera::instance(); cam && self) cam->SetFollowTarget(self->transform());
+        if (MainCamera* cam = MainCamera::instance(); cam && self)
+            cam->SetFollowTarget(self->transform());
     });
     walkLeaveCount += 1;
 
     MainCamera* cam = MainCamera::instance();
     engine::Vec3 view = cam ? cam->transform()->position() : engine::Vec3{};
-    figure->SetLookDir(figure->transform()->position().x > view.x ? Direction::Right : Direction::Left);
+    figure->SetLookDir(figure->transform()->position().x > view.x ? Direction::Right
+                                                                  : Direction::Left);
     engine::Vec3 q = figure->GetQueuedAnimWorldOffset();
     figure->transform()->SetPosition({view.x - q.x, view.y - q.y, -q.z});
 
@@ -263,9 +273,10 @@ void RunIntroState::OnAnimationEvent(const std::string& eventName) {
     Character* door = doorCharacter.get();
     if (walkLeaveCount != 2 || activeCharacter.get() != runner || !runner || !door) return;
     float d = static_cast<float>(runner->lookDir());
-    engine::Vec3 at = runner->transform()->position() +
-                      TransformUtils::AnimationPixelsToWorld(engine::Vec2{-d * 62, 156}, kPixelsPerUnit) +
-                      engine::Vec3{0, 0, 0.1f};
+    engine::Vec3 at =
+        runner->transform()->position() +
+        TransformUtils::AnimationPixelsToWorld(engine::Vec2{-d * 62, 156}, kPixelsPerUnit) +
+        engine::Vec3{0, 0, 0.1f};
     door->gameObject()->SetActive(true);
     door->transform()->SetPosition(at);
     if (cam) cam->SetFollowTargetSmooth(door->transform());
@@ -284,7 +295,9 @@ void RunIntroState::HandleOnLateFrameTick() {
     if (moveOffset) {
         moveSpeed = std::max(moveSpeed, kMinMoveSpeed);
         figure->cameraFollowOffset =
-            figure->cameraFollowOffset - figure->lookDirVector() * TransformUtils::AnimationPixelsToWorld(moveSpeed, kPixelsPerUnit);
+            figure->cameraFollowOffset -
+            figure->lookDirVector() *
+                TransformUtils::AnimationPixelsToWorld(moveSpeed, kPixelsPerUnit);
         moveSpeed += kMoveSpeedStep;
     } else {
         figure->cameraFollowOffset = {0, 0, 0};

@@ -9,8 +9,8 @@
 #include <string>
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
 #include "game/characters/Character.h"
 #include "game/core/ObjectFSMState.h"
 

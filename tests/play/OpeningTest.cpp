@@ -50,14 +50,21 @@ protected:
         ResetStatics();
         Shader::ClearGlobals();
         Analytics::Initialize();
-        entered_ = game::StoryEvents::OnSubSceneEntered().Add(
-            [this](const std::string& name, int level) { entered.push_back(name + ":" + std::to_string(level)); });
+        entered_ =
+            game::StoryEvents::OnSubSceneEntered().Add([this](const std::string& name, int level) {
+                entered.push_back(name + ":" + std::to_string(level));
+            });
         ending_ = game::StoryEvents::OnEndingTaken().Add(
-            [this](const std::string& s, const std::string& name) { endings.push_back(s + ":" + name); });
+            [this](const std::string& s, const std::string& name) {
+                endings.push_back(s + ":" + name);
+            });
         SceneManager::LoadScene("boot");
         runtime.StepFrames(2);
         Wait(0.5f);
-        script = FindRootObject("Story")->transform()->Find("Run/Script/Run Intro")->GetComponent<game::RunIntroState>();
+        script = FindRootObject("Story")
+                     ->transform()
+                     ->Find("Run/Script/Run Intro")
+                     ->GetComponent<game::RunIntroState>();
     }
     ~OpeningTest() override {
         game::StoryEvents::OnSubSceneEntered().Remove(entered_);
@@ -124,7 +131,11 @@ protected:
     }
     // A world point of a sub-scene, given in the sub-scene's own frame.
     static Vec2 In(const std::string& subScene, Vec2 local) {
-        return FindRootObject("Story")->transform()->Find(subScene)->TransformPoint({local.x, local.y, 0}).xy();
+        return FindRootObject("Story")
+            ->transform()
+            ->Find(subScene)
+            ->TransformPoint({local.x, local.y, 0})
+            .xy();
     }
     // A finger along world points at `speed` units per second, held at the end and lifted.
     void Drag(const std::vector<Vec2>& path, float speed, float hold) {
@@ -148,10 +159,13 @@ protected:
     // Ink pixels in a screen rectangle (pixels from the bottom left).
     static int Ink(const Image& image, Rect r, bool inverted = false) {
         int n = 0;
-        for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(image.height(), static_cast<int>(r.y + r.height)); ++y)
-            for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(image.width(), static_cast<int>(r.x + r.width)); ++x) {
+        for (int y = std::max(0, static_cast<int>(r.y));
+             y < std::min(image.height(), static_cast<int>(r.y + r.height)); ++y)
+            for (int x = std::max(0, static_cast<int>(r.x));
+                 x < std::min(image.width(), static_cast<int>(r.x + r.width)); ++x) {
                 Color32 c = image.Pixel(x, image.height() - 1 - y);
-                n += inverted ? (c.r > 165 && c.g > 165 && c.b > 165) : (c.r < 90 && c.g < 90 && c.b < 90);
+                n += inverted ? (c.r > 165 && c.g > 165 && c.b > 165)
+                              : (c.r < 90 && c.g < 90 && c.b < 90);
             }
         return n;
     }
@@ -181,8 +195,10 @@ TEST_F(OpeningTest, AFirstStartRunsSmashesGetsUpBringsTheDoorFigureAndGoesOnToTh
     // A tap behind it: it turns and runs off; a second later it comes back and smashes.
     ASSERT_TRUE(WaitUntil([this] { return script->waitForTurn; }, 2));
     Tap(Centre() + Vec2{Behind() * 60, 0});
-    ASSERT_TRUE(WaitUntil([this] { return script->walkLeaveCount == 1; }, 8)) << "it left and came back";
-    ASSERT_TRUE(WaitUntil([this] { return active()->currentAction() == "anim-run-hitwall-lie"; }, 4));
+    ASSERT_TRUE(WaitUntil([this] { return script->walkLeaveCount == 1; }, 8))
+        << "it left and came back";
+    ASSERT_TRUE(
+        WaitUntil([this] { return active()->currentAction() == "anim-run-hitwall-lie"; }, 4));
     Wait(0.25f);
     Image smash, smashInverted;
     ShootBothViews("smash", smash, smashInverted);
@@ -203,7 +219,8 @@ TEST_F(OpeningTest, AFirstStartRunsSmashesGetsUpBringsTheDoorFigureAndGoesOnToTh
 
     // Off again: the second smash opens the door and the door figure comes out and runs.
     Tap(Centre() + Vec2{Behind() * 60, 0});
-    ASSERT_TRUE(WaitUntil([this] { return active() != script->runCharacter.get(); }, 10)) << "the door figure";
+    ASSERT_TRUE(WaitUntil([this] { return active() != script->runCharacter.get(); }, 10))
+        << "the door figure";
     Wait(0.4f);
     Image door, doorInverted;
     ShootBothViews("door", door, doorInverted);
@@ -222,7 +239,8 @@ TEST_F(OpeningTest, AFirstStartRunsSmashesGetsUpBringsTheDoorFigureAndGoesOnToTh
     // The first plug-in shows the title; the first press brings the first cable back.
     Wait(0.5f);
     Drag({In("First Cable", {0.1f, -2.9f}), In("First Cable", {0.8f, -0.8f}),
-          In("First Cable", {2.8f, -0.8f}), In("First Cable", {2.8f, -2.2f})}, 5, 0.5f);
+          In("First Cable", {2.8f, -0.8f}), In("First Cable", {2.8f, -2.2f})},
+         5, 0.5f);
     ASSERT_TRUE(WaitUntil([this] { return entered.size() == 3; }, 4)) << "the title";
     EXPECT_THAT(entered, ElementsAre("Run:0", "First Cable:1", "Title:-1"));
     Wait(0.5f);
@@ -239,10 +257,13 @@ TEST_F(OpeningTest, AFirstStartRunsSmashesGetsUpBringsTheDoorFigureAndGoesOnToTh
     EXPECT_EQ(entered.back(), "First Cable:1");
 
     // Out and in again: on to the button, level 2.
-    Drag({In("First Cable", {2.8f, -2.15f}), In("First Cable", {2.8f, 0.4f}), In("First Cable", {2.0f, 0.4f}),
-          In("First Cable", {2.8f, 0.4f}), In("First Cable", {2.8f, -2.2f})}, 4, 0.5f);
+    Drag({In("First Cable", {2.8f, -2.15f}), In("First Cable", {2.8f, 0.4f}),
+          In("First Cable", {2.0f, 0.4f}), In("First Cable", {2.8f, 0.4f}),
+          In("First Cable", {2.8f, -2.2f})},
+         4, 0.5f);
     ASSERT_TRUE(WaitUntil([this] { return entered.size() == 5; }, 4));
-    EXPECT_THAT(endings, ElementsAre("Run:", "First Cable:title", "Title:", "First Cable:nextcable"));
+    EXPECT_THAT(endings,
+                ElementsAre("Run:", "First Cable:title", "Title:", "First Cable:nextcable"));
     EXPECT_EQ(entered.back(), "Button:2");
     EXPECT_EQ(game::Progress::levelProgress(), 2);
     EXPECT_EQ(ProgressEvents().size(), 2u) << "each rise reported once";

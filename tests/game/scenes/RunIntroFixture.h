@@ -26,13 +26,16 @@ protected:
         auto moving = [](int frames, std::vector<std::string> lastEvents = {}) {
             std::vector<animtest::Json> out;
             for (int i = 0; i < frames; ++i)
-                out.push_back(Frame("f0", {-16, 0}, i == frames - 1 ? lastEvents : std::vector<std::string>{}));
+                out.push_back(Frame("f0", {-16, 0},
+                                    i == frames - 1 ? lastEvents : std::vector<std::string>{}));
             return out;
         };
         WriteAnim("anim-run-loop-run", moving(2));
         WriteAnim("anim-run-turn-run", {Frame("a0"), Frame("a1")}, true);
-        WriteAnim("anim-run-turn-run-lockcamera", {Frame("a0", {}, {"lockcamera"}), Frame("a1")}, true);
-        WriteAnim("anim-run-hitwall-lie", {Frame("b0", {-16, 0}), Frame("b1", {}, {"action-hitwall"}), Frame("b2")});
+        WriteAnim("anim-run-turn-run-lockcamera", {Frame("a0", {}, {"lockcamera"}), Frame("a1")},
+                  true);
+        WriteAnim("anim-run-hitwall-lie",
+                  {Frame("b0", {-16, 0}), Frame("b1", {}, {"action-hitwall"}), Frame("b2")});
         for (const char* n : {"anim-lie", "anim-side", "anim-lie-getup-side"})
             WriteAnim(n, {Frame("f1"), Frame("f2")});
         for (int i = 1; i <= 3; ++i) {
@@ -40,7 +43,8 @@ protected:
             WriteAnim("anim-side-feedback" + std::to_string(i), {Frame("f3")});
         }
         WriteAnim("anim-side-turn-side", {Frame("a0"), Frame("a1")}, true);
-        for (const char* n : {"anim-side-leave-walk", "anim-walk-speedup-run", "anim-walk-loop-walk", "anim-door-walk"})
+        for (const char* n : {"anim-side-leave-walk", "anim-walk-speedup-run",
+                              "anim-walk-loop-walk", "anim-door-walk"})
             WriteAnim(n, moving(2));
         MakeManager();
 
@@ -53,15 +57,18 @@ protected:
 
         auto* rig = engine::GameObject::Create("Rig");
         rig->transform()->SetPosition({0, 0, -10});
-        camera = engine::GameObject::Create("Camera", rig->transform())->AddComponent<engine::Camera>();
+        camera =
+            engine::GameObject::Create("Camera", rig->transform())->AddComponent<engine::Camera>();
         camera->isMain = true;
         mainCamera = rig->AddComponent<game::MainCamera>();
         mainCamera->SetIsInverted(false);
 
         auto* story = engine::GameObject::Create("Story");
         story->SetActive(false);
-        run = engine::GameObject::Create("Run", story->transform())->AddComponent<game::SubSceneState>();
-        next = engine::GameObject::Create("Next", story->transform())->AddComponent<game::SubSceneState>();
+        run = engine::GameObject::Create("Run", story->transform())
+                  ->AddComponent<game::SubSceneState>();
+        next = engine::GameObject::Create("Next", story->transform())
+                   ->AddComponent<game::SubSceneState>();
         for (game::SubSceneState* s : {run, next}) s->cameraInverted = false;
         game::SceneEnd end;
         end.toState = next;
@@ -80,7 +87,8 @@ protected:
 
         auto* scriptObject = engine::GameObject::Create("Script", run->transform());
         scriptFsm = scriptObject->AddComponent<game::ObjectFSM>();
-        script = engine::GameObject::Create("Intro", scriptObject->transform())->AddComponent<game::RunIntroState>();
+        script = engine::GameObject::Create("Intro", scriptObject->transform())
+                     ->AddComponent<game::RunIntroState>();
         script->runCharacter = runner.character;
         script->doorCharacter = door.character;
         script->scenery = scenery->transform();
@@ -128,7 +136,10 @@ protected:
         return done();
     }
 
-    std::string Current() const { auto* s = storyFsm->currentState(); return s ? s->gameObject()->name : "none"; }
+    std::string Current() const {
+        auto* s = storyFsm->currentState();
+        return s ? s->gameObject()->name : "none";
+    }
     game::Character* active() const { return script->activeCharacter.get(); }
     engine::Vec2 Centre() const {
         engine::Rect r = active()->screenRect();
@@ -148,7 +159,8 @@ protected:
     // second after the exit has run.
     void WaitForReentry() {
         int count = script->walkLeaveCount;
-        for (int i = 0; i < 90 && script->walkLeaveCount == count; ++i) runtime.StepFrame(1.0f / 60);
+        for (int i = 0; i < 90 && script->walkLeaveCount == count; ++i)
+            runtime.StepFrame(1.0f / 60);
         ASSERT_EQ(script->walkLeaveCount, count + 1) << "no re-entry a second after the exit";
     }
     // A fast swipe across the active figure, from its centre − delta to its centre + delta.
@@ -171,7 +183,8 @@ protected:
         ASSERT_TRUE(TickUntil([this] { return script->waitForTurn; }));
         Tap({Behind() * 40, 0});
         ASSERT_TRUE(TickUntil([this] { return script->waitForLeaveSceen; }));
-    ASSERT_TRUE(TickUntil([this] { return !script->waitForLeaveSceen; })) << "it left the screen";
+        ASSERT_TRUE(TickUntil([this] { return !script->waitForLeaveSceen; }))
+            << "it left the screen";
         WaitForReentry();
     }
     // The same, until it lies after the wall.

@@ -73,18 +73,21 @@ TEST_F(RunIntroTest, ARunnerThatLeavesComesBackFromTheFarSideStillFacingItsWayAn
     EXPECT_LT(runner.root->transform()->position().x, viewX) << "it comes in from the left";
     EXPECT_EQ(script->walkLeaveCount, 1);
     EXPECT_TRUE(scenery->activeSelf());
-    EXPECT_LT(scenery->transform()->localScale().x, 0) << "the wall mirrored to a runner going right";
+    EXPECT_LT(scenery->transform()->localScale().x, 0)
+        << "the wall mirrored to a runner going right";
     ASSERT_TRUE(TickUntil([this] { return Lying(); }));
     EXPECT_NEAR(runner.root->transform()->position().x, viewX, 1e-4f);
-    EXPECT_TRUE(TickUntil([this] { return mainCamera->followTarget.get() == runner.root->transform(); }))
-        << "followed again once it lies";
+    EXPECT_TRUE(TickUntil([this] {
+        return mainCamera->followTarget.get() == runner.root->transform();
+    })) << "followed again once it lies";
 }
 
 enum class GetUp { EleventhTap, SwipeUp, TapAbove };
 
 class RunIntroGetUpTest : public RunIntroTest, public ::testing::WithParamInterface<GetUp> {};
 
-TEST_P(RunIntroGetUpTest, TenTapsOnTheLyingFigureTwitchItThenTheEleventhASwipeUpOrATapAboveGetItUp) {
+TEST_P(RunIntroGetUpTest,
+       TenTapsOnTheLyingFigureTwitchItThenTheEleventhASwipeUpOrATapAboveGetItUp) {
     LeaveAndSmash();
     if (GetParam() == GetUp::EleventhTap) {
         for (int tap = 1; tap <= 10; ++tap) {
@@ -152,8 +155,7 @@ TEST_F(RunIntroTest, TheThirdExitEndsTheSubSceneAndTheCountOutlivesReenteringThe
     leaving = active()->queueEndLookDir();
     WaitForReentry();
     EXPECT_EQ(game::GameScene::lastSceneDirection, leaving);
-    EXPECT_EQ(Current(), "Next")
-        << "the default ending";
+    EXPECT_EQ(Current(), "Next") << "the default ending";
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/scenes/TitleState.h"
 #include "game/scenes/SceneTestSupport.h"
+#include "game/scenes/TitleState.h"
 
 using namespace engine;
 
