@@ -147,10 +147,10 @@ void RunIntroState::UpdateRunning(InputManager& input, const engine::Rect& rect)
         turnCount += 1;
         if (turnCount < maxTurnCount) {
             isTurning = true;
-            figure.QueueAction("anim-run-turn-run", [this] {
+            figure.QueueAction("anim-run-turn-run", Guard([this] {
                 isTurning = false;
                 waitForTurn = true;
-            });
+            }));
             figure.QueueAction(kRunLoop);
             return;
         }
@@ -159,13 +159,13 @@ void RunIntroState::UpdateRunning(InputManager& input, const engine::Rect& rect)
     if (leave) {
         waitForTurn = false;
         figure.QueueAction("anim-run-turn-run-lockcamera");
-        figure.QueueAction(kRunLoop, [this] { waitForLeaveSceen = true; });
+        figure.QueueAction(kRunLoop, Guard([this] { waitForLeaveSceen = true; }));
         return;
     }
     if (in.tapFront || in.swipeForward) {
         waitForTurn = false;
         moveOffset = true;
-        figure.QueueAction(kRunLoop, [this] { waitForLeaveSceen = true; });
+        figure.QueueAction(kRunLoop, Guard([this] { waitForLeaveSceen = true; }));
     }
 }
 
@@ -176,7 +176,7 @@ void RunIntroState::UpdateLeaving() {
     moveOffset = false;
     waitForLeaveSceen = false;
     if (MainCamera* cam = MainCamera::instance()) cam->SetFollowTarget(nullptr);
-    SceneExtensions::DelayedAction(this, kReentryDelay, [this] { ReEnter(); });
+    SceneExtensions::DelayedAction(this, kReentryDelay, Guard([this] { ReEnter(); }));
 }
 
 void RunIntroState::UpdateLying(InputManager& input, const engine::Rect& rect) {
@@ -197,7 +197,7 @@ void RunIntroState::UpdateLying(InputManager& input, const engine::Rect& rect) {
     if (getUp) {
         stupsCount = 0;
         figure.QueueAction("anim-lie-getup-side");
-        figure.QueueAction(kSide, [this] { waitForWalk = true; });
+        figure.QueueAction(kSide, Guard([this] { waitForWalk = true; }));
     }
 }
 
@@ -210,7 +210,7 @@ void RunIntroState::UpdateStanding(InputManager& input, const engine::Rect& rect
         if (behind) figure.QueueAction("anim-side-turn-side");
         figure.QueueAction("anim-side-leave-walk");
         figure.QueueAction("anim-walk-speedup-run");
-        figure.QueueAction(kRunLoop, [this] { waitForTurn = true; });
+        figure.QueueAction(kRunLoop, Guard([this] { waitForTurn = true; }));
         return;
     }
     if (in.touched) {
@@ -232,11 +232,13 @@ void RunIntroState::ReEnter() {
     }
     for (int i = 0; i < 3; ++i) figure->QueueAction(kRunLoop);
     figure->QueueAction("anim-run-hitwall-lie");
-    engine::Ref<Character> self = figure;
-    figure->QueueAction(kLie, [self] {
-        if (MainCamera* cam = MainCamera::instance(); cam && self)
-            cam->SetFollowTarget(self->transform());
-    });
+    // The figure in play by then: after the second smash that is the door figure, which the
+    // camera is already gliding to.
+    figure->QueueAction(kLie, Guard([this] {
+        Character* followed = activeCharacter.get();
+        if (MainCamera* cam = MainCamera::instance(); cam && followed)
+            cam->SetFollowTarget(followed->transform());
+    }));
     walkLeaveCount += 1;
 
     MainCamera* cam = MainCamera::instance();
@@ -286,7 +288,7 @@ void RunIntroState::OnAnimationEvent(const std::string& eventName) {
     door->StartActionImmediately("anim-door-walk");
     door->QueueAction("anim-walk-loop-walk");
     door->QueueAction("anim-walk-speedup-run");
-    door->QueueAction(kRunLoop, [this] { waitForTurn = true; });
+    door->QueueAction(kRunLoop, Guard([this] { waitForTurn = true; }));
 }
 
 void RunIntroState::HandleOnLateFrameTick() {

@@ -6,6 +6,7 @@
 // The second smash opens a door and a second figure comes out and runs; when a figure leaves
 // the screen for the third time the sub-scene ends.
 #pragma once
+#include <functional>
 #include <string>
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -69,6 +70,14 @@ private:
     void ReEnter();
     void OpenDoor();
     void Unsubscribe();
+    // A completion that does nothing once this state is gone (the figures may outlive it).
+    template <class F>
+    std::function<void()> Guard(F action) {
+        engine::Ref<RunIntroState> self = this;
+        return [self, action] {
+            if (self) action();
+        };
+    }
 
     engine::EventId runEventId_ = 0, doorEventId_ = 0, lateTickId_ = 0;
     engine::Ref<Character> runSubscribed_, doorSubscribed_;
