@@ -157,6 +157,7 @@ void Joint2D::TryBuild(bool reconnect) {
     build.collide = enableCollision_;
     joint_ = CreateJoint(world_->b2(), build);
     if (joint_) joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+    builtAtStep_ = world_->stepCount();
 }
 
 void Joint2D::Rebuild() {
@@ -229,11 +230,15 @@ void Joint2D::BodyDestroyed(Rigidbody2D* body) {
     }
 }
 
+bool Joint2D::Solved() const {
+    return joint_ && world_ && world_->stepCount() > builtAtStep_;
+}
+
 Vec2 Joint2D::GetReactionForce(float timeStep) const {
     if (!(timeStep > 0))
         throw Error(DebugName() + ": GetReactionForce needs a time step above 0, got " +
                     std::to_string(timeStep));
-    if (!joint_) return {};
+    if (!Solved()) return {};
     b2Vec2 f = joint_->GetReactionForce(1.0f / timeStep);
     return {f.x, f.y};
 }
@@ -242,12 +247,12 @@ float Joint2D::GetReactionTorque(float timeStep) const {
     if (!(timeStep > 0))
         throw Error(DebugName() + ": GetReactionTorque needs a time step above 0, got " +
                     std::to_string(timeStep));
-    if (!joint_) return 0;
+    if (!Solved()) return 0;
     return mirrorSign() * joint_->GetReactionTorque(1.0f / timeStep);
 }
 
 bool Joint2D::CheckBreak(float dt) const {
-    if (!joint_ || broken_) return false;
+    if (!Solved() || broken_) return false;
     if (std::isfinite(breakForce_)) {
         b2Vec2 f = joint_->GetReactionForce(1.0f / dt);
         if (f.Length() > breakForce_) return true;

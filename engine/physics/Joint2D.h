@@ -15,6 +15,7 @@
 // the world) captures the reference angle from the bodies' rotations at that moment and
 // runs the automatic configurations that are switched on.
 #pragma once
+#include <cstdint>
 #include <limits>
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -141,6 +142,10 @@ private:
 
     PhysicsWorld2D* world_ = nullptr;
     b2Joint* joint_ = nullptr;
+    // The world's step count when the joint was made: until a step has solved it, Box2D's
+    // reaction reads fields it has not set yet (a distance joint's direction), so it is none.
+    uint64_t builtAtStep_ = 0;
+    bool Solved() const;
     Rigidbody2D* ownLink_ = nullptr;  // bodies this joint is listed on
     Rigidbody2D* connectedLink_ = nullptr;
     bool needsReconnect_ = true;

@@ -156,6 +156,7 @@ void PhysicsWorld2D::OnFixedStep(float dt) {
     SyncIn(true, dt);
 
     world_->Step(dt, kVelocityIterations, kPositionIterations);
+    ++stepCount_;
 
     // Parents before children, so a child body is placed under its parent's new pose.
     parentCache_ = {};

@@ -8,6 +8,7 @@
 // Components join it on their own; game code uses Rigidbody2D, colliders, joints and
 // Physics2D rather than this class.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 #include "engine/core/System.h"
@@ -52,6 +53,8 @@ public:
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
     // The length of the last step (the fixed step), for reaction forces.
     float lastStep() const { return lastStep_; }
+    // How many steps the world has taken (a joint made since the last one is not solved yet).
+    uint64_t stepCount() const { return stepCount_; }
 
     void AddBody(Rigidbody2D* body);
     void RemoveBody(Rigidbody2D* body);
@@ -92,6 +95,7 @@ private:
     ParentCache parentCache_;
     bool bodiesDirty_ = false;
     float lastStep_ = 0.02f;
+    uint64_t stepCount_ = 0;
 };
 
 }  // namespace engine

@@ -1,16 +1,27 @@
 // The application's one window and its OpenGL ES 3.0 drawing context (SDL2 underneath).
 // It also reports the display (size, dpi), switches full screen, and tells the app when it
-// goes to the background and comes back. Works headless with SDL_VIDEODRIVER=offscreen.
+// goes to the background and comes back. Works headless only when SDL_VIDEODRIVER=offscreen
+// asks for it; without a display it throws NoDisplayError instead of drawing into nothing.
 #pragma once
 #include <atomic>
 #include <optional>
 #include <string>
+#include "engine/core/Error.h"
 #include "engine/core/Event.h"
 #include "engine/render/PixelSize.h"
 
 union SDL_Event;
 
 namespace engine {
+
+class Image;
+
+// No video driver could reach a display (no X server, no Wayland compositor). SDL would
+// otherwise fall back to its offscreen driver and the game would run unseen for ever.
+class NoDisplayError : public Error {
+public:
+    using Error::Error;
+};
 
 struct WindowSettings {
     std::string title = "Loose Ends";
@@ -54,6 +65,8 @@ public:
     // switch logs one warning and the window stays as it is.
     void SetFullscreen(bool fullscreen);
     void SetTitle(const std::string& title);
+    // The picture the desktop shows for the window (task bar, title bar); RGBA pixels.
+    void SetIcon(const Image& icon);
 
     bool vsync() const { return vsync_; }
     // The SDL video driver in use ("x11", "wayland", "offscreen", ...).
@@ -64,8 +77,8 @@ public:
     void SwapBuffers();
 
     // Raised on the main thread by DispatchNotifications: true when the app goes to the
-    // background or the window is minimised, false when it is back. Pair it with
-    // Runtime::SetPaused.
+    // background, the window is minimised or loses the keyboard focus, false when all of
+    // these are over. Pair it with Runtime::SetPaused.
     Event<bool>& OnPause() { return onPause_; }
     // The drawable size changed (pixels).
     Event<PixelSize>& OnResized() { return onResized_; }
@@ -75,6 +88,12 @@ public:
     // loop calls this once per frame, after whoever polls SDL events has done so.
     void DispatchNotifications();
 
+    // F11 and Alt+Enter switch full screen (on desktops); the switch happens in
+    // DispatchNotifications. Off by default: tests and the runner press no such keys.
+    void EnableFullscreenShortcuts(bool enabled) { shortcuts_ = enabled; }
+    // Raised by DispatchNotifications after a shortcut switched full screen (the new state).
+    Event<bool>& OnFullscreenToggled() { return onFullscreenToggled_; }
+
 private:
     static int EventWatch(void* self, SDL_Event* event);
     void WarnOnce(bool& warned, const std::string& what) const;
@@ -82,11 +101,16 @@ private:
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     bool vsync_ = false;
-    std::atomic<int> pendingPause_{-1};  // -1 nothing new, 0 foreground, 1 background
+    // Why the window is away, each set by the event watch (possibly on another thread):
+    // in the background or minimised, and without the keyboard focus.
+    std::atomic<bool> hidden_{false}, unfocused_{false};
+    std::atomic<int> pendingToggles_{0};
+    bool shortcuts_ = false;
     bool pausedRaised_ = false;
     PixelSize lastDrawable_{};
     Event<bool> onPause_;
     Event<PixelSize> onResized_;
+    Event<bool> onFullscreenToggled_;
     mutable bool warnedFullscreen_ = false;
     mutable bool warnedDisplay_ = false;
 };

@@ -23,12 +23,11 @@ void InteractiveObject::Reflect(engine::Reflector<InteractiveObject>& r) {
     r.Field("destroyWhenInvisible", &InteractiveObject::destroyWhenInvisible)
         .Field("destroyAfterQueueEnd", &InteractiveObject::destroyAfterQueueEnd)
         .Field("cameraFollowOffset", &InteractiveObject::cameraFollowOffset)
-        .MethodFn<std::string>("StartActionImmediately",
-                               [](InteractiveObject& o, std::string name) {
-                                   o.StartActionImmediately(name);
-                               })
         .MethodFn<std::string>(
-            "QueueAction", [](InteractiveObject& o, std::string name) { o.QueueAction(name); })
+            "StartActionImmediately",
+            [](InteractiveObject& o, std::string name) { o.StartActionImmediately(name); })
+        .MethodFn<std::string>("QueueAction",
+                               [](InteractiveObject& o, std::string name) { o.QueueAction(name); })
         .Method("ClearQueue", &InteractiveObject::ClearQueue);
 }
 
@@ -48,7 +47,8 @@ engine::Camera* SceneCamera() {
 }  // namespace
 
 void InteractiveObject::FindParts() {
-    if (!animationRenderer) animationRenderer = GetComponentInChildren<SpriteAnimationRenderer>(true);
+    if (!animationRenderer)
+        animationRenderer = GetComponentInChildren<SpriteAnimationRenderer>(true);
     if (!animationController)
         animationController = GetComponentInChildren<SpriteAnimationControllerQueued>(true);
 }
@@ -175,7 +175,8 @@ engine::Vec3 InteractiveObject::GetQueuedAnimWorldOffset() const {
     return {isFlipped() ? -v.x : v.x, v.y, 0};
 }
 
-engine::Vec3 InteractiveObject::GetAnimWorldOffset(const std::vector<std::string>& animNames) const {
+engine::Vec3 InteractiveObject::GetAnimWorldOffset(
+    const std::vector<std::string>& animNames) const {
     engine::Vec3 sum{};
     for (const std::string& name : animNames)
         if (SpriteAnimation* a = Find(name)) sum = sum + SpriteUtils::GetAddedWorldOffsets(*a, 0);
@@ -219,7 +220,8 @@ bool InteractiveObject::isVisible() const {
     if (!main || !SpriteUtils::IsPixelRectVisible(SpriteUtils::GetScreenRect(*main, *cam), w, h))
         return false;
     engine::SpriteRenderer* shadow = r->shadowRenderer.get();
-    return !shadow || SpriteUtils::IsPixelRectVisible(SpriteUtils::GetScreenRect(*shadow, *cam), w, h);
+    return !shadow ||
+           SpriteUtils::IsPixelRectVisible(SpriteUtils::GetScreenRect(*shadow, *cam), w, h);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
+#include "game/camera/ICameraFollowOffset.h"
 #include "game/core/Direction.h"
 
 namespace game {
@@ -19,7 +20,7 @@ namespace game {
 class SpriteAnimationControllerQueued;
 class SpriteAnimationRenderer;
 
-class InteractiveObject : public engine::Component {
+class InteractiveObject : public engine::Component, public ICameraFollowOffset {
     ENGINE_CLASS(InteractiveObject, engine::Component)
 public:
     // Designer-set: the object goes once it is off the screen.
@@ -33,6 +34,7 @@ public:
     engine::Vec3 cameraFollowOffset{0, 0, 0};
 
     static void Reflect(engine::Reflector<InteractiveObject>& r);
+    engine::Vec3 GetCameraFollowOffset() const override { return cameraFollowOffset; }
 
     void StartActionImmediately(const std::string& animName, std::function<void()> onFinish = {});
     void QueueAction(const std::string& animName, std::function<void()> onFinish = {});

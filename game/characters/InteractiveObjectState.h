@@ -29,8 +29,8 @@ public:
             if (SpriteAnimationControllerQueued* c = t->animationController.get()) {
                 finishedId_ = c->OnAnimationFinished.Add(
                     [this](const std::string& a) { OnAnimationFinished(a); });
-                eventId_ = c->OnAnimationEvent.Add(
-                    [this](const std::string& e) { OnAnimationEvent(e); });
+                eventId_ =
+                    c->OnAnimationEvent.Add([this](const std::string& e) { OnAnimationEvent(e); });
                 controller_ = c;
             }
         tickId_ = FrameTickManager::OnFrameTick().Add([this] { OnFrameTick(); });

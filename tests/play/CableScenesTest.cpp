@@ -197,7 +197,7 @@ TEST_F(CableScenesTest, TheButtonShowsItsPressAndEachPressFlipsTheViewAndGoesToT
     EXPECT_EQ(flipped.Pixel(20, 20).r, 0) << "the picture turned to the negative";
     EXPECT_THAT(endings, ElementsAre("stups"));
     Wait(1.5f);
-    EXPECT_THAT(entered, ElementsAre("First Cable", "Button", "Button")) << "no row yet: back here";
+    EXPECT_THAT(entered, ElementsAre("First Cable", "Button", "Row")) << "on to the row";
     EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
 }
 

@@ -104,13 +104,13 @@ TEST(StoryRunTest, PluggingTheFirstCableTwiceShowsTheTitleThenGoesOnAndTheNextSt
         reported = reported || e.dump().find("game.levelProgress") != std::string::npos;
     EXPECT_TRUE(reported) << "the rise of the progress goes to analytics";
 
-    // The next start is at the button; each press goes to the row (for now back here).
+    // The next start is at the button; its press goes to the row, where the second tap lands.
     RunResult second = RunGame(common + "--seconds 7 --input '" + press.string() + "'",
                                dir.path() / "second.json");
     ASSERT_FALSE(second.report.is_discarded()) << "the second run wrote no readable report";
     EXPECT_EQ(second.exitCode, 0) << second.report["errors"].dump();
-    EXPECT_THAT(Entered(second.report), ElementsAre("Button:2", "Button:2", "Button:2"));
-    EXPECT_THAT(Endings(second.report), ElementsAre("Button:stups", "Button:stups"));
+    EXPECT_THAT(Entered(second.report), ElementsAre("Button:2", "Row:-1"));
+    EXPECT_THAT(Endings(second.report), ElementsAre("Button:stups"));
     EXPECT_EQ(second.report["progress"], 2);
 }
 

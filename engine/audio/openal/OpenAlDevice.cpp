@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+#if LE_HAVE_ALSA
+#include <alsa/error.h>
+#endif
 
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
@@ -32,6 +37,25 @@ float RadiusForExtent(float extent) {
     return rest > 1e-6f ? std::min(kPi / rest, 1e6f) : 1e6f;
 }
 
+#if LE_HAVE_ALSA
+// ALSA's own complaints ("cannot find card '0'", a dozen lines without a sound card).
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// OpenAL Soft and the ALSA library it loads print to stderr while they look for a device.
+// The audio system logs the one warning that matters, so the libraries are asked to keep
+// quiet before the first device is opened. A level the user set (ALSOFT_LOGLEVEL=3 to
+// debug sound) is kept.
+void QuietAudioLibraries() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+#if LE_HAVE_ALSA
+    snd_lib_error_set_handler(&IgnoreAlsaMessage);
+#endif
+}
+
 template <class Fn>
 Fn Proc(ALCdevice* device, const char* name) {
     return reinterpret_cast<Fn>(alcGetProcAddress(device, name));
@@ -40,6 +64,7 @@ Fn Proc(ALCdevice* device, const char* name) {
 }  // namespace
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenDefault() {
+    QuietAudioLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
     try {

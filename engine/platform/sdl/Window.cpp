@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 namespace {
@@ -17,12 +20,56 @@ std::string DriverName() {
     const char* d = SDL_GetCurrentVideoDriver();
     return d ? d : "none";
 }
+
+// Drivers that draw into memory only ("evdev" is the dummy one reading the keyboard):
+// fine when asked for by name, never as a fallback.
+bool Headless(const std::string& driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// "x11,wayland,KMSDRM": the drivers worth trying for a window a player can see. Wayland
+// needs XDG_RUNTIME_DIR for its socket (unless WAYLAND_DISPLAY is a full path); without
+// it libwayland only prints a complaint, so it is not tried.
+std::string DisplayDrivers() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool waylandReachable = (runtime && *runtime) || (wayland && *wayland == '/');
+    std::string names;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string d = SDL_GetVideoDriver(i);
+        if (Headless(d) || (d == "wayland" && !waylandReachable)) continue;
+        names += (names.empty() ? "" : ",") + d;
+    }
+    return names;
+}
+
+std::string Readable(std::string list) {
+    for (size_t at = list.find(','); at != std::string::npos; at = list.find(',', at + 2))
+        list.replace(at, 1, ", ");
+    return list.empty() ? "no display driver is built in" : "tried " + list;
+}
+
+void StartVideo() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            throw Error("cannot start SDL video driver '" + std::string(asked) +
+                        "': " + SDL_GetError());
+        return;
+    }
+    // Only the display drivers: SDL must not fall back to drawing into memory.
+    std::string drivers = DisplayDrivers();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    bool started = !drivers.empty() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (started && !Headless(DriverName())) return;
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw NoDisplayError("no display to open a window on (" + Readable(drivers) + ")");
+}
 }  // namespace
 
 Window::Window(const WindowSettings& settings) {
     if (gWindow) throw Error("a Window is already open; the engine draws into one window");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw Error(std::string("cannot start SDL video: ") + SDL_GetError());
+    StartVideo();
 
     // ES 3.0 everywhere: phones, Mesa on desktops and WebGL2 take the same shaders.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -140,6 +187,19 @@ void Window::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(Sdl(window_), title.c_str());
 }
 
+void Window::SetIcon(const Image& icon) {
+    if (icon.empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(icon.data()), icon.width(), icon.height(), 32, icon.width() * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warning(std::string("the window icon cannot be set: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(Sdl(window_), surface);
+    SDL_FreeSurface(surface);
+}
+
 std::string Window::videoDriver() const {
     return DriverName();
 }
@@ -156,17 +216,30 @@ int Window::EventWatch(void* self, SDL_Event* event) {
     auto* win = static_cast<Window*>(self);
     const SDL_Event& e = *event;
     switch (e.type) {
+        // Background and minimised are one state: the last word on it counts.
         case SDL_APP_WILLENTERBACKGROUND:
-            win->pendingPause_ = 1;
+            win->hidden_ = true;
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            win->pendingPause_ = 0;
+            win->hidden_ = false;
             break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != SDL_GetWindowID(Sdl(win->window_))) break;
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) win->pendingPause_ = 1;
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) win->pendingPause_ = 0;
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) win->hidden_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                win->hidden_ = false;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) win->unfocused_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) win->unfocused_ = false;
             break;
+        case SDL_KEYDOWN: {
+            if (!win->shortcuts_ || e.key.repeat) break;
+            SDL_Keycode key = e.key.keysym.sym;
+            bool altEnter =
+                (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (key == SDLK_F11 || altEnter) ++win->pendingToggles_;
+            break;
+        }
         default:
             break;
     }
@@ -174,10 +247,15 @@ int Window::EventWatch(void* self, SDL_Event* event) {
 }
 
 void Window::DispatchNotifications() {
-    int pause = pendingPause_.exchange(-1);
-    if (pause >= 0 && (pause == 1) != pausedRaised_) {
-        pausedRaised_ = pause == 1;
+    bool away = hidden_ || unfocused_;
+    if (away != pausedRaised_) {
+        pausedRaised_ = away;
         onPause_.Raise(pausedRaised_);
+    }
+    // Two presses within one frame cancel out, as they would a frame apart.
+    if (pendingToggles_.exchange(0) % 2 == 1) {
+        SetFullscreen(!fullscreen());
+        onFullscreenToggled_.Raise(fullscreen());
     }
     // Compared rather than taken from size events: moving to a display of another density
     // changes the pixels without one.

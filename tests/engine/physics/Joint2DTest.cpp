@@ -2,6 +2,7 @@
 // motors, reference angles captured on connection, reaction forces, connecting to another
 // body at run time, breaking, and the distance-type joints.
 #include <gtest/gtest.h>
+#include <cmath>
 #include "PhysicsFixture.h"
 #include "engine/core/Error.h"
 #include "engine/data/Instantiate.h"
@@ -169,6 +170,23 @@ TEST_F(Joint2DTest, TheReactionForceGrowsWithTheLoadAndIsScaledByTheTimeStep) {
     // For a longer time step the same impulse is a smaller force.
     EXPECT_NEAR(light->GetReactionForce(0.1f).y, -9.81f * kStep / 0.1f, 0.02f);
     EXPECT_THROW(light->GetReactionForce(0), Error);
+}
+
+// Box2D fills a distance joint's direction only when a step solves it: before that the
+// reaction is none, never a value read from unset memory (a not-a-number at times).
+TEST_F(Joint2DTest, AJointReportsNoReactionUntilAStepHasSolvedIt) {
+    Rigidbody2D* weight = BoxBody("weight", {0, -1}, {0.2f, 0.2f});
+    auto* rope = weight->gameObject()->AddComponent<DistanceJoint2D>();
+    rope->SetConnectedAnchor({0, 0});
+    rope->SetDistance(1);
+    EXPECT_EQ(rope->GetReactionForce(kStep), (Vec2{0, 0}));
+    EXPECT_EQ(rope->GetReactionTorque(kStep), 0);
+    Steps(10);
+    Vec2 f = rope->GetReactionForce(kStep);
+    EXPECT_TRUE(std::isfinite(f.x) && std::isfinite(f.y));
+    EXPECT_GT(f.magnitude(), 1) << "it holds the weight up once solved";
+    rope->SetDistance(1.5f);  // rebuilt: unsolved again until the next step
+    EXPECT_EQ(rope->GetReactionForce(kStep), (Vec2{0, 0}));
 }
 
 TEST_F(Joint2DTest, TheConnectedBodyCanBeChangedAtRunTime) {

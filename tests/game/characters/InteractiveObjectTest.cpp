@@ -53,8 +53,8 @@ TEST_F(CharacterTest, QueueEndLookDirCountsTheTurnsStillToCome) {
         {true, {"walk"}, Direction::Left},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "flipped " << c.flipped << ", " << c.queued.size()
-                                        << " queued");
+        SCOPED_TRACE(testing::Message()
+                     << "flipped " << c.flipped << ", " << c.queued.size() << " queued");
         Person p = MakePerson("P", 0, c.flipped);
         p->StartActionImmediately("turn");
         for (const std::string& name : c.queued) p->QueueAction(name);
@@ -213,9 +213,8 @@ TEST_F(CharacterTest, AStateHearsItsObjectsAnimationsOnlyWhileCurrent) {
     p->QueueAction("gender");
     for (int i = 0; i < 3; ++i) Tick();
     Tick();  // gender ends, replays: "female" again
-    EXPECT_THAT(state->heard,
-                testing::ElementsAre("event:female", "tick", "tick", "event:male", "tick",
-                                     "end:gender", "event:female", "tick"));
+    EXPECT_THAT(state->heard, testing::ElementsAre("event:female", "tick", "tick", "event:male",
+                                                   "tick", "end:gender", "event:female", "tick"));
     fsm->ClearState();
     state->heard.clear();
     Tick();
