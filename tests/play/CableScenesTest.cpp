@@ -20,6 +20,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/Progress.h"
 #include "game/core/StoryEvents.h"
+#include "game/gui/GUIStartGame.h"
 #include "game/props/Clickable.h"
 #include "game/props/Plug.h"
 #include "game/scenes/CableScene2.h"
@@ -54,6 +55,7 @@ protected:
             [this](const std::string& name, int) { entered.push_back(name); });
         ending_ = game::StoryEvents::OnEndingTaken().Add(
             [this](const std::string&, const std::string& name) { endings.push_back(name); });
+        game::GUIStartGame::sceneIdToLoad = 1;  // the first cable, as the level menu starts it
         SceneManager::LoadScene("boot");
         runtime.StepFrames(2);  // the bootstrap loads the story on its first frame
         Wait(0.5f);             // the jump lets the first cable settle before it enters
@@ -151,7 +153,12 @@ TEST_F(CableScenesTest, ThePlugGoesIntoItsSocketShowsTheTitleAndThenTheNextCable
     EXPECT_LT(InkIn(plugged, In("First Cable", {2.0f, 3.6f}), {0.6f, 0.8f}), 3) << "paper beside it";
     Wait(2);
     EXPECT_THAT(endings, ElementsAre("title"));
-    EXPECT_THAT(entered, ElementsAre("First Cable", "First Cable")) << "back from the title";
+    EXPECT_THAT(entered, ElementsAre("First Cable", "Title"));
+    finger.TouchDown(1, {kWidth / 2.0f, kHeight / 2.0f});  // the title waits for a press
+    runtime.StepFrame(kFrame);
+    finger.TouchUp(1);
+    Wait(1);
+    EXPECT_THAT(entered, ElementsAre("First Cable", "Title", "First Cable")) << "back from the title";
     EXPECT_EQ(plug->plugged.get(), socket) << "still in its socket";
 
     // Out and in again: the plug-in flips the view now, and the story goes on.
@@ -162,13 +169,13 @@ TEST_F(CableScenesTest, ThePlugGoesIntoItsSocketShowsTheTitleAndThenTheNextCable
     EXPECT_EQ(plug->plugged.get(), socket);
     EXPECT_NE(game::MainCamera::isInverted(), wasInverted) << "the view flipped";
     Wait(2);
-    EXPECT_THAT(endings, ElementsAre("title", "nextcable"));
-    EXPECT_THAT(entered, ElementsAre("First Cable", "First Cable", "Button"));
+    EXPECT_THAT(endings, ElementsAre("title", "", "nextcable"));
+    EXPECT_THAT(entered, ElementsAre("First Cable", "Title", "First Cable", "Button"));
     EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
 }
 
 TEST_F(CableScenesTest, TheButtonShowsItsPressAndEachPressFlipsTheViewAndGoesToTheRow) {
-    game::GameScene::SetScene(1);
+    game::GameScene::SetScene(2);
     Wait(0.5f);
     ASSERT_THAT(entered, ElementsAre("First Cable", "Button"));
     const Vec2 button = In("Button", {-2.4f, 0.6f}), knob = In("Button", {2.6f, 0.6f});
@@ -195,7 +202,7 @@ TEST_F(CableScenesTest, TheButtonShowsItsPressAndEachPressFlipsTheViewAndGoesToT
 }
 
 TEST_F(CableScenesTest, AfterTheRowTheKnobAndFivePressesBringTheCableWhosePlugGoesOn) {
-    game::GameScene::SetScene(1);
+    game::GameScene::SetScene(2);
     Wait(0.5f);
     // What the row's "finished" entrance will do.
     auto* script = PropComponent<game::CableScene2>("Button/Script");

@@ -24,6 +24,7 @@
 #include "game/core/ObjectFSM.h"
 #include "game/core/Progress.h"
 #include "game/core/StoryEvents.h"
+#include "game/gui/GUIStartGame.h"
 #include "game/scenes/StupsController.h"
 #include "game/scenes/StupsWaitState.h"
 #include "support/EngineTest.h"
@@ -50,6 +51,7 @@ protected:
             [this](const std::string& name, int) { entered.push_back(name); });
         ending_ = game::StoryEvents::OnEndingTaken().Add(
             [this](const std::string&, const std::string& name) { endings.push_back(name); });
+        game::GUIStartGame::sceneIdToLoad = 1;  // the first cable, as the level menu starts it
         engine::SceneManager::LoadScene("boot");
         runtime.StepFrames(2);  // the bootstrap loads the story on its first frame
         Wait(0.5f);
@@ -196,7 +198,7 @@ protected:
     }
     // From the start of the story to the row: the button sub-scene and its press.
     void EnterRowFromTheButton() {
-        game::GameScene::SetScene(1);
+        game::GameScene::SetScene(2);
         Wait(0.5f);
         PressButton();
         Wait(1.2f);

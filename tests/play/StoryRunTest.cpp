@@ -87,16 +87,18 @@ TEST(StoryRunTest, PluggingTheFirstCableTwiceShowsTheTitleThenGoesOnAndTheNextSt
     fs::path prefs = dir.path() / "prefs";
     std::string common = "--prefs '" + prefs.string() + "' --seed 3 --screen 1280x720 ";
 
-    // The finger lifts the plug off the floor into the socket by 4 s; the title ending
-    // comes back after 1.5 s with the plug in; out and in again by 8.6 s goes on.
-    RunResult first = RunGame(common + "--seconds 11 --input '" + plugIn.string() + "'",
+    // Level 1: the finger lifts the plug off the floor into the socket by 4 s; the title
+    // shows 1.5 s later and a tap at 5 s brings the first cable back with the plug in; out
+    // and in again by 9.6 s goes on.
+    RunResult first = RunGame(common + "--level 1 --seconds 12 --input '" + plugIn.string() + "'",
                               dir.path() / "first.json");
     ASSERT_FALSE(first.report.is_discarded()) << "the first run wrote no readable report";
     EXPECT_EQ(first.exitCode, 0) << first.report["errors"].dump();
     EXPECT_THAT(first.report["errors"], ::testing::IsEmpty());
-    EXPECT_THAT(Endings(first.report), ElementsAre("First Cable:title", "First Cable:nextcable"));
-    EXPECT_THAT(Entered(first.report), ElementsAre("First Cable:0", "First Cable:0", "Button:1"));
-    EXPECT_EQ(first.report["progress"], 1) << "entering the button stores level 1";
+    EXPECT_THAT(Endings(first.report), ElementsAre("First Cable:title", "Title:", "First Cable:nextcable"));
+    EXPECT_THAT(Entered(first.report),
+                ElementsAre("First Cable:1", "Title:-1", "First Cable:1", "Button:2"));
+    EXPECT_EQ(first.report["progress"], 2) << "entering the button stores level 2";
     bool reported = false;
     for (const auto& e : first.report["analytics"])
         reported = reported || e.dump().find("game.levelProgress") != std::string::npos;
@@ -107,19 +109,19 @@ TEST(StoryRunTest, PluggingTheFirstCableTwiceShowsTheTitleThenGoesOnAndTheNextSt
                                dir.path() / "second.json");
     ASSERT_FALSE(second.report.is_discarded()) << "the second run wrote no readable report";
     EXPECT_EQ(second.exitCode, 0) << second.report["errors"].dump();
-    EXPECT_THAT(Entered(second.report), ElementsAre("Button:1", "Row:-1"));
+    EXPECT_THAT(Entered(second.report), ElementsAre("Button:2", "Row:-1"));
     EXPECT_THAT(Endings(second.report), ElementsAre("Button:stups"));
-    EXPECT_EQ(second.report["progress"], 1);
+    EXPECT_EQ(second.report["progress"], 2);
 }
 
-TEST(StoryRunTest, WithoutAFingerTheFirstCableStays) {
-    // The control: the same run without the finger never leaves the first sub-scene, so the
-    // endings above are the finger's doing.
+TEST(StoryRunTest, WithoutAFingerTheRunnerRunsOnAndNothingEnds) {
+    // The control: a first start without the finger begins at the run, which never ends on
+    // its own, so the endings above are the finger's doing.
     testsupport::TempDir dir;
     RunResult r = RunGame("--prefs '" + (dir.path() / "prefs").string() + "' --seconds 11",
                           dir.path() / "idle.json");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_THAT(Entered(r.report), ElementsAre("First Cable:0"));
+    EXPECT_THAT(Entered(r.report), ElementsAre("Run:0"));
     EXPECT_THAT(Endings(r.report), ::testing::IsEmpty());
     EXPECT_TRUE(r.report["progress"].is_null());
 }

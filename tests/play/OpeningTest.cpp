@@ -1,0 +1,273 @@
+// The opening played as a person would from a first start: the runner sent off and smashed
+// into the wall, got up, the door figure, the third exit into the first cable, the title and
+// back, and the button; drawn by the real GLES3 renderer headless (640 x 360), with the
+// stored progress and its analytics checked at each level.
+#include <gmock/gmock.h>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "engine/analytics/Analytics.h"
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/SceneManager.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Shader.h"
+#include "game/camera/MainCamera.h"
+#include "game/core/FrameTickManager.h"
+#include "game/core/GameScene.h"
+#include "game/core/Progress.h"
+#include "game/core/StoryEvents.h"
+#include "game/scenes/RunIntroState.h"
+#include "game/scenes/TitleState.h"
+#include "support/EngineTest.h"
+#include "support/TestWindow.h"
+
+using namespace engine;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+constexpr float kFrame = 1.0f / 60.0f;
+
+void ResetStatics() {
+    game::FrameTickManager::ResetToDefaults();
+    game::GameScene::ResetToDefaults();
+    game::Progress::ResetToDefaults();
+}
+
+class OpeningTest : public EngineTest {
+protected:
+    static void SetUpTestSuite() { testsupport::TestWindow::Open(kWidth, kHeight); }
+    static void TearDownTestSuite() { testsupport::TestWindow::Close(); }
+
+    OpeningTest() {
+        ResetStatics();
+        Shader::ClearGlobals();
+        Analytics::Initialize();
+        entered_ =
+            game::StoryEvents::OnSubSceneEntered().Add([this](const std::string& name, int level) {
+                entered.push_back(name + ":" + std::to_string(level));
+            });
+        ending_ = game::StoryEvents::OnEndingTaken().Add(
+            [this](const std::string& s, const std::string& name) {
+                endings.push_back(s + ":" + name);
+            });
+        SceneManager::LoadScene("boot");
+        runtime.StepFrames(2);
+        Wait(0.5f);
+        script = FindRootObject("Story")
+                     ->transform()
+                     ->Find("Run/Script/Run Intro")
+                     ->GetComponent<game::RunIntroState>();
+    }
+    ~OpeningTest() override {
+        game::StoryEvents::OnSubSceneEntered().Remove(entered_);
+        game::StoryEvents::OnEndingTaken().Remove(ending_);
+        game::MainCamera::instance()->SetIsInverted(false);
+        Shader::ClearGlobals();
+        ResetStatics();
+    }
+
+    void Wait(float seconds) {
+        runtime.StepFrames(static_cast<int>(std::lround(seconds / kFrame)), kFrame);
+    }
+    template <class F>
+    bool WaitUntil(F done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            if (done()) return true;
+            runtime.StepFrame(kFrame);
+        }
+        return done();
+    }
+    Image Shoot(const std::string& name) {
+        runtime.StepFrame(kFrame);
+        auto image = RenderSystem::current().ReadScreenPixels();
+        EXPECT_TRUE(image.has_value());
+        if (!image) return {};
+        image->SavePng((testsupport::OutputDir() / ("opening_" + name + ".png")).string());
+        return *image;
+    }
+    // The normal picture and the negative of the same frame.
+    void ShootBothViews(const std::string& name, Image& normal, Image& inverted) {
+        game::MainCamera* cam = game::MainCamera::instance();
+        bool was = game::MainCamera::isInverted();
+        cam->SetIsInverted(false);
+        normal = Shoot(name);
+        cam->SetIsInverted(true);
+        inverted = Shoot(name + "-inverted");
+        cam->SetIsInverted(was);
+    }
+    game::Character* active() const { return script->activeCharacter.get(); }
+    Vec2 Centre() const {
+        Rect r = active()->screenRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    float Behind() const { return active()->lookDir() == game::Direction::Right ? -1.f : 1.f; }
+    void Tap(Vec2 at) {
+        finger.TouchDown(0, at);
+        Wait(0.1f);
+        finger.TouchUp(0);
+        runtime.StepFrames(2, kFrame);
+    }
+    void Swipe(Vec2 from, Vec2 to) {
+        finger.TouchDown(0, from);
+        runtime.StepFrame(kFrame);
+        for (int i = 1; i <= 6; ++i) {
+            finger.MoveTo(0, from + (to - from) * (i / 6.0f));
+            runtime.StepFrame(kFrame);
+        }
+        finger.TouchUp(0);
+        runtime.StepFrames(2, kFrame);
+    }
+    static Vec2 Screen(Vec2 world) {
+        Vec3 p = Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
+        return {p.x, p.y};
+    }
+    // A world point of a sub-scene, given in the sub-scene's own frame.
+    static Vec2 In(const std::string& subScene, Vec2 local) {
+        return FindRootObject("Story")
+            ->transform()
+            ->Find(subScene)
+            ->TransformPoint({local.x, local.y, 0})
+            .xy();
+    }
+    // A finger along world points at `speed` units per second, held at the end and lifted.
+    void Drag(const std::vector<Vec2>& path, float speed, float hold) {
+        finger.TouchDown(0, Screen(path.front()));
+        runtime.StepFrame(kFrame);
+        for (size_t i = 1; i < path.size(); ++i) {
+            Vec2 a = path[i - 1], b = path[i];
+            int frames = std::max(1, static_cast<int>((b - a).magnitude() / speed / kFrame));
+            for (int f = 1; f <= frames; ++f) {
+                finger.MoveTo(0, Screen(a + (b - a) * (static_cast<float>(f) / frames)));
+                runtime.StepFrame(kFrame);
+            }
+        }
+        Wait(hold);
+        finger.TouchUp(0);
+        runtime.StepFrame(kFrame);
+    }
+    bool Lying() const {
+        return active()->currentAction() == "anim-lie" && active()->queueEndAction() == "anim-lie";
+    }
+    // Ink pixels in a screen rectangle (pixels from the bottom left).
+    static int Ink(const Image& image, Rect r, bool inverted = false) {
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(r.y));
+             y < std::min(image.height(), static_cast<int>(r.y + r.height)); ++y)
+            for (int x = std::max(0, static_cast<int>(r.x));
+                 x < std::min(image.width(), static_cast<int>(r.x + r.width)); ++x) {
+                Color32 c = image.Pixel(x, image.height() - 1 - y);
+                n += inverted ? (c.r > 165 && c.g > 165 && c.b > 165)
+                              : (c.r < 90 && c.g < 90 && c.b < 90);
+            }
+        return n;
+    }
+    std::vector<std::string> ProgressEvents() const {
+        std::vector<std::string> out;
+        std::ifstream in(prefs.folder() / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);)
+            if (line.find("game.levelProgress") != std::string::npos) out.push_back(line);
+        return out;
+    }
+
+    game::RunIntroState* script = nullptr;
+    ScriptedInput finger;
+    std::vector<std::string> entered, endings;
+    EventId entered_ = 0, ending_ = 0;
+};
+
+TEST_F(OpeningTest, AFirstStartRunsSmashesGetsUpBringsTheDoorFigureAndGoesOnToTheCables) {
+    ASSERT_THAT(entered, ElementsAre("Run:0"));
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(game::Progress::levelProgress(), 0);
+    Wait(1);
+    ASSERT_TRUE(active()->isVisible()) << "the runner is in view";
+    Image running = Shoot("running");
+    EXPECT_GT(Ink(running, active()->screenRect()), 150) << "a figure in ink";
+
+    // A tap behind it: it turns and runs off; a second later it comes back and smashes.
+    ASSERT_TRUE(WaitUntil([this] { return script->waitForTurn; }, 2));
+    Tap(Centre() + Vec2{Behind() * 60, 0});
+    ASSERT_TRUE(WaitUntil([this] { return script->walkLeaveCount == 1; }, 8))
+        << "it left and came back";
+    ASSERT_TRUE(
+        WaitUntil([this] { return active()->currentAction() == "anim-run-hitwall-lie"; }, 4));
+    Wait(0.25f);
+    Image smash, smashInverted;
+    ShootBothViews("smash", smash, smashInverted);
+    Rect wallBand{kWidth / 2.0f - 140, 40, 280, 200};
+    EXPECT_GT(Ink(smash, wallBand), 800) << "the runner at the wall";
+    EXPECT_GT(Ink(smashInverted, wallBand, true), 800) << "the same in the negative";
+    EXPECT_EQ(smashInverted.Pixel(5, 5).r, 0) << "paper turned black";
+    ASSERT_TRUE(WaitUntil([this] { return Lying(); }, 3));
+
+    // Taps twitch it, a swipe up gets it up, a tap in front sets it running again.
+    Tap(Centre());
+    EXPECT_EQ(script->stupsCount, 1);
+    ASSERT_TRUE(WaitUntil([this] { return Lying(); }, 2));
+    Swipe(Centre() - Vec2{0, 40}, Centre() + Vec2{0, 120});
+    ASSERT_TRUE(WaitUntil([this] { return script->waitForWalk; }, 4)) << "it stands up";
+    Tap(Centre() + Vec2{-Behind() * 60, 0});
+    ASSERT_TRUE(WaitUntil([this] { return script->waitForTurn; }, 4)) << "it runs again";
+
+    // Off again: the second smash opens the door and the door figure comes out and runs.
+    Tap(Centre() + Vec2{Behind() * 60, 0});
+    ASSERT_TRUE(WaitUntil([this] { return active() != script->runCharacter.get(); }, 10))
+        << "the door figure";
+    Wait(0.4f);
+    Image door, doorInverted;
+    ShootBothViews("door", door, doorInverted);
+    ASSERT_TRUE(WaitUntil([this] { return script->waitForTurn; }, 6)) << "the door figure runs";
+    EXPECT_THAT(endings, IsEmpty());
+
+    // Its exit is the third: the run ends into the first cable, level 1.
+    Tap(Centre() + Vec2{Behind() * 60, 0});
+    ASSERT_TRUE(WaitUntil([this] { return entered.size() == 2; }, 10));
+    EXPECT_THAT(endings, ElementsAre("Run:"));
+    EXPECT_THAT(entered, ElementsAre("Run:0", "First Cable:1"));
+    EXPECT_EQ(game::Progress::levelProgress(), 1);
+    EXPECT_EQ(ProgressEvents().size(), 1u) << "the rise to level 1 reported once";
+    EXPECT_NE(game::GameScene::lastSceneDirection, game::Direction::None);
+
+    // The first plug-in shows the title; the first press brings the first cable back.
+    Wait(0.5f);
+    Drag({In("First Cable", {0.1f, -2.9f}), In("First Cable", {0.8f, -0.8f}),
+          In("First Cable", {2.8f, -0.8f}), In("First Cable", {2.8f, -2.2f})},
+         5, 0.5f);
+    ASSERT_TRUE(WaitUntil([this] { return entered.size() == 3; }, 4)) << "the title";
+    EXPECT_THAT(entered, ElementsAre("Run:0", "First Cable:1", "Title:-1"));
+    Wait(0.5f);
+    Image title, titleInverted;
+    ShootBothViews("title", title, titleInverted);
+    Rect middle{kWidth * 0.2f, kHeight * 0.4f, kWidth * 0.6f, kHeight * 0.3f};
+    EXPECT_GT(Ink(title, middle), 2000) << "the lettering";
+    EXPECT_GT(Ink(titleInverted, middle, true), 2000) << "the lettering in the negative";
+    EXPECT_LT(Ink(title, Rect{0, 0, kWidth * 0.15f, kHeight * 0.3f}), 20) << "paper around it";
+    Wait(1);
+    EXPECT_THAT(entered.size(), 3u) << "the title waits for a press";
+    Tap({kWidth * 0.5f, kHeight * 0.5f});
+    ASSERT_TRUE(WaitUntil([this] { return entered.size() == 4; }, 2));
+    EXPECT_EQ(entered.back(), "First Cable:1");
+
+    // Out and in again: on to the button, level 2.
+    Drag({In("First Cable", {2.8f, -2.15f}), In("First Cable", {2.8f, 0.4f}),
+          In("First Cable", {2.0f, 0.4f}), In("First Cable", {2.8f, 0.4f}),
+          In("First Cable", {2.8f, -2.2f})},
+         4, 0.5f);
+    ASSERT_TRUE(WaitUntil([this] { return entered.size() == 5; }, 4));
+    EXPECT_THAT(endings,
+                ElementsAre("Run:", "First Cable:title", "Title:", "First Cable:nextcable"));
+    EXPECT_EQ(entered.back(), "Button:2");
+    EXPECT_EQ(game::Progress::levelProgress(), 2);
+    EXPECT_EQ(ProgressEvents().size(), 2u) << "each rise reported once";
+    EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
+}
+
+}  // namespace
