@@ -6,7 +6,11 @@
 pkg_check_modules(ALSA IMPORTED_TARGET alsa)
 if(ALSA_FOUND)
   target_link_libraries(engine PRIVATE PkgConfig::ALSA)
-  target_compile_definitions(engine PRIVATE LE_HAVE_ALSA=1)
+  # On the one source that uses it, outside the precompiled header: a definition on the whole
+  # engine would make every other target's use of the engine's header invalid.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/audio/openal/OpenAlDevice.cpp
+    TARGET_DIRECTORY engine PROPERTIES COMPILE_DEFINITIONS LE_HAVE_ALSA=1
+    SKIP_PRECOMPILE_HEADERS ON)
 endif()
 
 if(TARGET looseends)
