@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "StoryWindowTest.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
@@ -25,7 +26,6 @@
 #include "game/props/Plug.h"
 #include "game/scenes/CableScene2.h"
 #include "support/EngineTest.h"
-#include "support/TestWindow.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -33,24 +33,13 @@ using ::testing::IsEmpty;
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 360;
-constexpr float kFrame = 1.0f / 60.0f;
+using playtest::kFrame;
+using playtest::kHeight;
+using playtest::kWidth;
 
-void ResetStatics() {
-    game::FrameTickManager::ResetToDefaults();
-    game::GameScene::ResetToDefaults();
-    game::Progress::ResetToDefaults();
-}
-
-class CableScenesTest : public EngineTest {
+class CableScenesTest : public playtest::StoryWindowTest {
 protected:
-    static void SetUpTestSuite() { testsupport::TestWindow::Open(kWidth, kHeight); }
-    static void TearDownTestSuite() { testsupport::TestWindow::Close(); }
-
     CableScenesTest() {
-        ResetStatics();
-        Shader::ClearGlobals();
-        Analytics::Initialize();
         entered_ = game::StoryEvents::OnSubSceneEntered().Add(
             [this](const std::string& name, int) { entered.push_back(name); });
         ending_ = game::StoryEvents::OnEndingTaken().Add(
@@ -63,8 +52,6 @@ protected:
     ~CableScenesTest() override {
         game::StoryEvents::OnSubSceneEntered().Remove(entered_);
         game::StoryEvents::OnEndingTaken().Remove(ending_);
-        Shader::ClearGlobals();
-        ResetStatics();
     }
 
     static Transform* Prop(const std::string& path) {
@@ -113,8 +100,10 @@ protected:
     static int InkIn(const Image& image, Vec2 centre, Vec2 size) {
         Vec2 lo = Screen(centre - size * 0.5f), hi = Screen(centre + size * 0.5f);
         int n = 0;
-        for (int y = std::max(0, static_cast<int>(lo.y)); y < std::min(image.height(), static_cast<int>(hi.y)); ++y)
-            for (int x = std::max(0, static_cast<int>(lo.x)); x < std::min(image.width(), static_cast<int>(hi.x)); ++x) {
+        for (int y = std::max(0, static_cast<int>(lo.y));
+             y < std::min(image.height(), static_cast<int>(hi.y)); ++y)
+            for (int x = std::max(0, static_cast<int>(lo.x));
+                 x < std::min(image.width(), static_cast<int>(hi.x)); ++x) {
                 Color32 c = image.Pixel(x, image.height() - 1 - y);
                 n += c.r < 90 && c.g < 90 && c.b < 90;
             }
@@ -138,19 +127,24 @@ TEST_F(CableScenesTest, ThePlugGoesIntoItsSocketShowsTheTitleAndThenTheNextCable
     Wait(0.5f);
     const Vec2 inSocket = In("First Cable", {2.8f, -2.15f});  // the plug's body, standing in it
     Image start = Shoot("first-cable");
-    EXPECT_GT(InkIn(start, In("First Cable", {0.1f, -2.9f}), {0.6f, 0.5f}), 30) << "the plug on the floor";
+    EXPECT_GT(InkIn(start, In("First Cable", {0.1f, -2.9f}), {0.6f, 0.5f}), 30)
+        << "the plug on the floor";
     EXPECT_LT(InkIn(start, inSocket, {0.5f, 0.5f}), 10) << "nothing in the socket yet";
 
     // Up off the floor, over and down into the socket; let go.
     Drag({In("First Cable", {0.1f, -2.9f}), In("First Cable", {0.8f, -0.8f}),
-          In("First Cable", {2.8f, -0.8f}), In("First Cable", {2.8f, -2.2f})}, 5, 0.5f);
+          In("First Cable", {2.8f, -0.8f}), In("First Cable", {2.8f, -2.2f})},
+         5, 0.5f);
     Wait(0.2f);
     EXPECT_EQ(plug->plugged.get(), socket);
     Image plugged = Shoot("plugged-cable");
     EXPECT_GT(InkIn(plugged, inSocket, {0.5f, 0.5f}), 40) << "the plug stands in the socket";
-    EXPECT_LT(InkIn(plugged, In("First Cable", {0.1f, -2.9f}), {0.6f, 0.4f}), 5) << "not on the floor";
-    EXPECT_GT(InkIn(plugged, In("First Cable", {-2.0f, 3.6f}), {0.6f, 0.8f}), 12) << "the cable leaves the hook";
-    EXPECT_LT(InkIn(plugged, In("First Cable", {2.0f, 3.6f}), {0.6f, 0.8f}), 3) << "paper beside it";
+    EXPECT_LT(InkIn(plugged, In("First Cable", {0.1f, -2.9f}), {0.6f, 0.4f}), 5)
+        << "not on the floor";
+    EXPECT_GT(InkIn(plugged, In("First Cable", {-2.0f, 3.6f}), {0.6f, 0.8f}), 12)
+        << "the cable leaves the hook";
+    EXPECT_LT(InkIn(plugged, In("First Cable", {2.0f, 3.6f}), {0.6f, 0.8f}), 3)
+        << "paper beside it";
     Wait(2);
     EXPECT_THAT(endings, ElementsAre("title"));
     EXPECT_THAT(entered, ElementsAre("First Cable", "Title"));
@@ -158,13 +152,16 @@ TEST_F(CableScenesTest, ThePlugGoesIntoItsSocketShowsTheTitleAndThenTheNextCable
     runtime.StepFrame(kFrame);
     finger.TouchUp(1);
     Wait(1);
-    EXPECT_THAT(entered, ElementsAre("First Cable", "Title", "First Cable")) << "back from the title";
+    EXPECT_THAT(entered, ElementsAre("First Cable", "Title", "First Cable"))
+        << "back from the title";
     EXPECT_EQ(plug->plugged.get(), socket) << "still in its socket";
 
     // Out and in again: the plug-in flips the view now, and the story goes on.
     bool wasInverted = game::MainCamera::isInverted();
-    Drag({In("First Cable", {2.8f, -2.15f}), In("First Cable", {2.8f, 0.4f}), In("First Cable", {2.0f, 0.4f}),
-          In("First Cable", {2.8f, 0.4f}), In("First Cable", {2.8f, -2.2f})}, 4, 0.5f);
+    Drag({In("First Cable", {2.8f, -2.15f}), In("First Cable", {2.8f, 0.4f}),
+          In("First Cable", {2.0f, 0.4f}), In("First Cable", {2.8f, 0.4f}),
+          In("First Cable", {2.8f, -2.2f})},
+         4, 0.5f);
     Wait(0.2f);
     EXPECT_EQ(plug->plugged.get(), socket);
     EXPECT_NE(game::MainCamera::isInverted(), wasInverted) << "the view flipped";
@@ -189,7 +186,8 @@ TEST_F(CableScenesTest, TheButtonShowsItsPressAndEachPressFlipsTheViewAndGoesToT
     finger.TouchDown(0, Screen(button));
     Wait(0.2f);
     Image down = Shoot("button-down");
-    EXPECT_GT(InkIn(down, band, {0.2f, 0.2f}), bandUp + 15) << "down: the cap sunk into its dark rim";
+    EXPECT_GT(InkIn(down, band, {0.2f, 0.2f}), bandUp + 15)
+        << "down: the cap sunk into its dark rim";
     finger.TouchUp(0);
     runtime.StepFrames(3, kFrame);
     EXPECT_TRUE(game::MainCamera::isInverted());
@@ -232,10 +230,12 @@ TEST_F(CableScenesTest, AfterTheRowTheKnobAndFivePressesBringTheCableWhosePlugGo
     EXPECT_FALSE(cablePlug->body()->isKinematic()) << "the fifth press let the cable go";
     Wait(1);
     Image cable = Shoot("button-cable");
-    EXPECT_GT(InkIn(cable, In("Button", {0, 3.6f}), {0.6f, 0.8f}), 12) << "the cable hangs from its hook";
+    EXPECT_GT(InkIn(cable, In("Button", {0, 3.6f}), {0.6f, 0.8f}), 12)
+        << "the cable hangs from its hook";
 
     Vec2 grip = cablePlug->transform()->TransformPoint({0.41f, 0, 0}).xy();
-    Drag({grip, grip + Vec2{0.7f, 2.1f}, In("Button", {4.6f, -0.8f}), In("Button", {4.6f, -2.2f})}, 5, 0.5f);
+    Drag({grip, grip + Vec2{0.7f, 2.1f}, In("Button", {4.6f, -0.8f}), In("Button", {4.6f, -2.2f})},
+         5, 0.5f);
     Wait(0.2f);
     EXPECT_EQ(cablePlug->plugged.get(), PropComponent<game::Plug>("Button/Floor Socket"));
     Wait(2);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "StoryWindowTest.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
@@ -24,7 +25,6 @@
 #include "game/scenes/RunIntroState.h"
 #include "game/scenes/TitleState.h"
 #include "support/EngineTest.h"
-#include "support/TestWindow.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -32,24 +32,13 @@ using ::testing::IsEmpty;
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 360;
-constexpr float kFrame = 1.0f / 60.0f;
+using playtest::kFrame;
+using playtest::kHeight;
+using playtest::kWidth;
 
-void ResetStatics() {
-    game::FrameTickManager::ResetToDefaults();
-    game::GameScene::ResetToDefaults();
-    game::Progress::ResetToDefaults();
-}
-
-class OpeningTest : public EngineTest {
+class OpeningTest : public playtest::StoryWindowTest {
 protected:
-    static void SetUpTestSuite() { testsupport::TestWindow::Open(kWidth, kHeight); }
-    static void TearDownTestSuite() { testsupport::TestWindow::Close(); }
-
     OpeningTest() {
-        ResetStatics();
-        Shader::ClearGlobals();
-        Analytics::Initialize();
         entered_ =
             game::StoryEvents::OnSubSceneEntered().Add([this](const std::string& name, int level) {
                 entered.push_back(name + ":" + std::to_string(level));
@@ -70,8 +59,6 @@ protected:
         game::StoryEvents::OnSubSceneEntered().Remove(entered_);
         game::StoryEvents::OnEndingTaken().Remove(ending_);
         game::MainCamera::instance()->SetIsInverted(false);
-        Shader::ClearGlobals();
-        ResetStatics();
     }
 
     void Wait(float seconds) {

@@ -1,15 +1,17 @@
 // The first build's story scene, kept as a test scene ("first-build", started by a boot scene
 // of its own as the app starts the story), through the real GLES3 renderer headless, and
-// played with a finger: the drag visibly moves a crate, and the three sub-scenes run round in a loop (drag into the goal, swing the door until
-// its time is up, yank the weight free) back to a first sub-scene that starts afresh.
+// played with a finger: the drag visibly moves a crate, and the three sub-scenes run round in a
+// loop (drag into the goal, swing the door until its time is up, yank the weight free) back to a
+// first sub-scene that starts afresh.
 #include <gmock/gmock.h>
 #include <cmath>
 #include <string>
 #include <vector>
+#include "StoryWindowTest.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Find.h"
-#include "engine/core/Mathf.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
@@ -22,41 +24,25 @@
 #include "game/core/Progress.h"
 #include "game/core/StoryEvents.h"
 #include "support/EngineTest.h"
-#include "support/TestWindow.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 360;
-constexpr float kFrame = 1.0f / 60.0f;
+using playtest::kFrame;
+using playtest::kHeight;
+using playtest::kWidth;
 
-void ResetStatics() {
-    game::FrameTickManager::ResetToDefaults();
-    game::GameScene::ResetToDefaults();
-    game::Progress::ResetToDefaults();
-}
-
-class StorySceneTest : public EngineTest {
+class StorySceneTest : public playtest::StoryWindowTest {
 protected:
-    static void SetUpTestSuite() { testsupport::TestWindow::Open(kWidth, kHeight); }
-    static void TearDownTestSuite() { testsupport::TestWindow::Close(); }
-
     StorySceneTest() {
-        ResetStatics();
-        Shader::ClearGlobals();
-        Analytics::Initialize();
         entered_ = game::StoryEvents::OnSubSceneEntered().Add(
             [this](const std::string& name, int) { entered.push_back(name); });
         SceneManager::LoadScene("boot-first-build");
         runtime.StepFrames(2);  // the bootstrap loads the test story on its first frame
     }
-    ~StorySceneTest() override {
-        game::StoryEvents::OnSubSceneEntered().Remove(entered_);
-        Shader::ClearGlobals();
-        ResetStatics();
-    }
+    ~StorySceneTest() override { game::StoryEvents::OnSubSceneEntered().Remove(entered_); }
 
     static Transform* Prop(const std::string& subScene, const std::string& name) {
         Transform* t = FindRootObject("Story")->transform()->Find(subScene + "/" + name);
@@ -81,7 +67,9 @@ protected:
         finger.TouchUp(0);
         runtime.StepFrame(kFrame);
     }
-    void Wait(float seconds) { runtime.StepFrames(static_cast<int>(std::lround(seconds / kFrame)), kFrame); }
+    void Wait(float seconds) {
+        runtime.StepFrames(static_cast<int>(std::lround(seconds / kFrame)), kFrame);
+    }
 
     Image Shoot(const std::string& name) {
         runtime.StepFrame(kFrame);
@@ -95,8 +83,10 @@ protected:
     static int InkIn(const Image& image, Vec2 centre, Vec2 size) {
         Vec2 lo = Screen(centre - size * 0.5f), hi = Screen(centre + size * 0.5f);
         int n = 0;
-        for (int y = std::max(0, static_cast<int>(lo.y)); y < std::min(image.height(), static_cast<int>(hi.y)); ++y)
-            for (int x = std::max(0, static_cast<int>(lo.x)); x < std::min(image.width(), static_cast<int>(hi.x)); ++x) {
+        for (int y = std::max(0, static_cast<int>(lo.y));
+             y < std::min(image.height(), static_cast<int>(hi.y)); ++y)
+            for (int x = std::max(0, static_cast<int>(lo.x));
+                 x < std::min(image.width(), static_cast<int>(hi.x)); ++x) {
                 Color32 c = image.Pixel(x, image.height() - 1 - y);
                 n += c.r < 90 && c.g < 90 && c.b < 90;
             }
