@@ -16,11 +16,10 @@ void ShadowSettings::Reflect(engine::Reflector<ShadowSettings>& r) {
 }
 
 float ShadowSettings::LimitedTan(float degrees) {
-    // tan repeats every 180°: bring the angle into [-90, 90) first, then keep it off ±90.
-    float a = std::fmod(degrees + 90.0f, 180.0f);
-    if (a < 0) a += 180.0f;
-    a -= 90.0f;
-    a = engine::Mathf::Clamp(a, -kMaxLightAngle, kMaxLightAngle);
+    // tan repeats every 180°; the remainder keeps ±90° (and 270° as -90°) on the side the
+    // light comes from, so the limit keeps the shadow's direction.
+    const float a = engine::Mathf::Clamp(std::remainder(degrees, 180.0f), -kMaxLightAngle,
+                                         kMaxLightAngle);
     return std::tan(a * engine::Mathf::Deg2Rad);
 }
 

@@ -28,8 +28,10 @@ void SimpleShadow::Awake() {
 void SimpleShadow::LateUpdate() {
     engine::Transform* src = source.get();
     if (!src) return;
-    if (engine::Renderer* r = shadowRenderer.get())
-        r->SetEnabled(src->gameObject()->activeInHierarchy());
+    const bool shown = src->gameObject()->activeInHierarchy();
+    if (engine::Renderer* r = shadowRenderer.get()) r->SetEnabled(shown);
+    // A hidden source leaves its shadow where it was last seen.
+    if (!shown) return;
     if (!shadowSettings) shadowSettings = ShadowUtils::FindShadowSettings(gameObject());
     if (!shadowTarget) shadowTarget = ShadowUtils::FindShadowTarget(gameObject());
     ShadowSettings* settings = shadowSettings.get();
