@@ -150,7 +150,8 @@ void TouchFeedbackInstance::UpdateParticles(float dt) {
     const float s = interacting ? interactionPulseSpeedMultiplier : 1.0f;
     const engine::Vec3 centre = own->position();
     const bool moving = velocity.magnitude() > 0.01f;
-    const float scale = (feedback ? feedback->particleScale() : 1.0f) * sizeMultiplier *
+    const float grown = kIdleSize + (1 - kIdleSize) * sizeMultiplier;
+    const float scale = (feedback ? feedback->particleScale() : 1.0f) * grown *
                         (1 - engine::Mathf::Clamp01(endLerp));
     for (int i = 0; i < particleCount; ++i) {
         engine::Particle& p = particles[i];

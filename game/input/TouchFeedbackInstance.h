@@ -20,6 +20,11 @@ class FeedbackCam;
 class TouchFeedbackInstance : public engine::Component {
     ENGINE_CLASS(TouchFeedbackInstance, engine::Component)
 public:
+    // The particle size of a finger over nothing it can act on, as a share of the full size
+    // it grows to over something: sizeMultiplier runs between the two, so every finger on
+    // the glass is marked (at 0 it would show nothing at all).
+    static constexpr float kIdleSize = 0.6f;
+
     int maxParticles = 10;
     // Base radius of the ring.
     float radius = 0.2f;
