@@ -56,15 +56,11 @@ void LineShadow::LateUpdate() {
     const int n = static_cast<int>(points.size());
     line->SetPositionCount(n);
     const engine::Matrix4 ground = ShadowUtils::GetGroundMatrix(*target, 0, *settings);
-    const engine::Matrix4 groundInverse = ground.Inverse();
-    const engine::Transform* curveTransform = curve->transform();
+    const ShadowUtils::FloorProjection floor(*settings, *target, ground, ground.Inverse());
+    const engine::Matrix4 curveToWorld = curve->transform()->localToWorldMatrix();
     const engine::Vec3 depth{0, 0, zOffset};
-    for (int i = 0; i < n; ++i) {
-        const engine::Vec3 world = curveTransform->TransformPoint(points[i]);
-        line->SetPosition(i, ShadowUtils::GetProjectedPoint(world, *settings, *target, ground,
-                                                           groundInverse) +
-                                 depth);
-    }
+    for (int i = 0; i < n; ++i)
+        line->SetPosition(i, floor.Project(curveToWorld.MultiplyPoint(points[i])) + depth);
 }
 
 }  // namespace game

@@ -24,16 +24,26 @@ engine::Vec3 GetProjectedPoint(engine::Vec3 point, ShadowSettings& settings,
     return GetProjectedPoint(point, settings, target, ground, ground.Inverse());
 }
 
+FloorProjection::FloorProjection(ShadowSettings& settings, const ShadowTarget& target,
+                                 const engine::Matrix4& ground, const engine::Matrix4& groundInverse)
+    : groundMatrix(ground),
+      groundMatrixInverse(groundInverse),
+      // A tilted floor turns the light with it.
+      a(ShadowSettings::LimitedTan(settings.lightAngle + target.transform()->rotation())),
+      b(settings.lightAngleTanZ()),
+      distScaleFactor(settings.distScaleFactor) {}
+
+engine::Vec3 FloorProjection::Project(engine::Vec3 point) const {
+    // In floor space x runs along the floor and y is the height above it.
+    const engine::Vec3 q = groundMatrixInverse.MultiplyPoint(point);
+    const engine::Vec3 s{q.x - q.y * a, q.y * b * distScaleFactor, 0};
+    return groundMatrix.MultiplyPoint(s);
+}
+
 engine::Vec3 GetProjectedPoint(engine::Vec3 point, ShadowSettings& settings,
                                const ShadowTarget& target, const engine::Matrix4& groundMatrix,
                                const engine::Matrix4& groundMatrixInverse) {
-    // In floor space x runs along the floor and y is the height above it.
-    const engine::Vec3 q = groundMatrixInverse.MultiplyPoint(point);
-    // A tilted floor turns the light with it.
-    const float a = ShadowSettings::LimitedTan(settings.lightAngle + target.transform()->rotation());
-    const float b = settings.lightAngleTanZ();
-    const engine::Vec3 s{q.x - q.y * a, q.y * b * settings.distScaleFactor, 0};
-    return groundMatrix.MultiplyPoint(s);
+    return FloorProjection(settings, target, groundMatrix, groundMatrixInverse).Project(point);
 }
 
 ShadowSettings* FindShadowSettings(const engine::GameObject* obj) {

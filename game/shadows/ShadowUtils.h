@@ -21,6 +21,17 @@ engine::Matrix4 GetProjectionGroundOffsetMatrix(float zDepth, const ShadowSettin
 engine::Matrix4 GetGroundMatrix(const ShadowTarget& target, float zDepth,
                                 const ShadowSettings& settings);
 
+// A floor and its light, built once for projecting many points: the floor matrix, its
+// inverse and the two slants.
+struct FloorProjection {
+    engine::Matrix4 groundMatrix, groundMatrixInverse;
+    float a = 0, b = 0, distScaleFactor = 1;
+
+    FloorProjection(ShadowSettings& settings, const ShadowTarget& target,
+                    const engine::Matrix4& ground, const engine::Matrix4& groundInverse);
+    engine::Vec3 Project(engine::Vec3 point) const;
+};
+
 // The shadow of a world point on the target's floor lowered by zDepth.
 engine::Vec3 GetProjectedPoint(engine::Vec3 point, ShadowSettings& settings,
                                const ShadowTarget& target, float zDepth);
