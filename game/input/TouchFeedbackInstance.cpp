@@ -85,8 +85,20 @@ bool TouchFeedbackInstance::IsInteracting() const {
     return touchRef && PointerManager::IsPointing(touchRef->position);
 }
 
+std::optional<engine::Vec3> TouchFeedbackInstance::TouchPoint() const {
+    FeedbackCam* feedback = targetCamera.get();
+    engine::Camera* cam = feedback ? feedback->cam.get() : nullptr;
+    if (!touchRef || !cam) return std::nullopt;
+    const engine::Vec2 at = touchRef->position;
+    engine::Vec3 p = cam->ScreenToWorldPoint({at.x, at.y, cam->nearClipPlane});
+    p.z = 0;
+    return p;
+}
+
 void TouchFeedbackInstance::Start() {
     if (FeedbackCam* cam = targetCamera.get()) transform()->SetParent(cam->transform(), true);
+    // The swarm starts at rest under the finger, not flying in from where it was made.
+    if (std::optional<engine::Vec3> p = TouchPoint()) transform()->SetPosition(*p);
     sizeMultiplier = IsInteracting() ? 1.0f : 0.0f;
     UpdateParticles(Game::realDeltaTime());
 }
@@ -97,7 +109,8 @@ void TouchFeedbackInstance::LateUpdate() {
         StartRoutine(End());
     const float step = endFadeoutTime > 0 ? dt / endFadeoutTime : 1.0f;
     sizeMultiplier = engine::Mathf::MoveTowards(sizeMultiplier, IsInteracting() ? 1.0f : 0.0f, step);
-    angleOffset += rotationSpeed * dt;
+    // Kept within one turn, so a finger held for an hour still turns smoothly in floats.
+    angleOffset = std::fmod(angleOffset + rotationSpeed * dt, 360.0f);
     UpdateParticles(dt);
 }
 
@@ -114,17 +127,14 @@ engine::Vec3 TouchFeedbackInstance::TargetOf(int i, int n, float r, float s) con
 
 void TouchFeedbackInstance::UpdateParticles(float dt) {
     FeedbackCam* feedback = targetCamera.get();
-    engine::Camera* cam = feedback ? feedback->cam.get() : nullptr;
     engine::Transform* own = transform();
     if (endStarted) {
         own->SetPosition(own->position() + velocity * dt);
         velocity *= std::exp(-dt * endVelocityDamping);
-    } else if (touchRef && cam) {
-        engine::Vec3 p = cam->ScreenToWorldPoint({touchRef->position.x, touchRef->position.y, cam->nearClipPlane});
-        p.z = 0;
-        // No time has passed in the very first update: the swarm starts at rest.
-        velocity = dt > 0 ? (p - own->position()) / dt : engine::Vec3{};
-        own->SetPosition(p);
+    } else if (std::optional<engine::Vec3> p = TouchPoint()) {
+        // A frame without time (the very first update may be one) gives no velocity.
+        velocity = dt > 0 ? (*p - own->position()) / dt : engine::Vec3{};
+        own->SetPosition(*p);
     }
 
     particleCount = touchRef && touchRef->ignoreInput ? 0 : std::max(maxParticles, 0);

@@ -6,6 +6,7 @@
 // space of the feedback camera. Lengths are feedback-camera world units, times real seconds.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -82,6 +83,8 @@ public:
     void LateUpdate() override;
 
 private:
+    // The touch's place in the feedback camera's world, at depth 0; none without either.
+    std::optional<engine::Vec3> TouchPoint() const;
     engine::Routine End();
     uint32_t NextSeed();
     uint64_t seedState_ = 0;

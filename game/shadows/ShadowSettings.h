@@ -25,8 +25,8 @@ public:
     // tan(lightAngleZ), limited to kMaxLightAngle; computed on first use (on every use in a
     // development build, so that edits made while running show at once).
     float lightAngleTanZ();
-    // tan of a slant in degrees, limited to ±kMaxLightAngle (modulo 180), so a light parallel
-    // to the floor gives a long but finite shadow instead of an infinite one.
+    // tan of a slant in degrees, taken into [-90°, 90°] and limited to ±kMaxLightAngle, so a
+    // light parallel to the floor gives a long but finite shadow instead of an infinite one.
     static float LimitedTan(float degrees);
 
 private:

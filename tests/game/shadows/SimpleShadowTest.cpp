@@ -3,6 +3,8 @@
 // shows the mirrored drawing the right way round at the same place.
 #include <gtest/gtest.h>
 #include "engine/render/SpriteRenderer.h"
+#include "game/camera/MainCamera.h"
+#include "game/shadows/FollowShadow.h"
 #include "game/shadows/ShadowUtils.h"
 #include "game/shadows/SimpleShadow.h"
 #include "tests/game/animation/AnimationFixture.h"
@@ -111,6 +113,37 @@ TEST_F(SimpleShadowTest, AMirroredFigureCastsItsMirroredDrawingFromTheSamePlace)
                    {handX + 1.5f * TanDeg(25), 1.5f * TanDeg(30) * 0.8f, 0});
         DestroyImmediate(room);
     }
+}
+
+// Something that sits in a figure's shadow: each physics step it is put under the middle of
+// the shadow drawing as the main camera shows it (on the camera's plane), raised by yOffset;
+// while the figure shows an empty frame it stays where it is.
+TEST_F(SimpleShadowTest, AFollowerSitsInTheMiddleOfTheFiguresShadowDrawing) {
+    WriteAnim("pose", {animtest::Frame("f0")});
+    WriteAnim("gone", {animtest::Frame("")});
+    MakeManager();
+    GameObject* rig = GameObject::Create("Main Camera");
+    rig->transform()->SetPosition({0, 0, -10});
+    GameObject::Create("Camera", rig->transform())->AddComponent<Camera>();
+    rig->AddComponent<game::MainCamera>();
+    animtest::Figure f = animtest::Figure::Make("Figure");
+    f.root->transform()->SetPosition({1, -0.5f, 0});
+    f.shadow->transform()->SetLocalPosition({0.25f, 0, 0});
+    f.controller->PlayImmediately("pose");
+    auto* follower = GameObject::Create("Dust")->AddComponent<game::FollowShadow>();
+    follower->target = f.renderer;
+    follower->yOffset = 0.5f;
+    runtime.StepSeconds(0.1f);
+    // The shadow drawing is centred on its pivot: the middle is the shadow object's place.
+    const Vec3 at = follower->transform()->position();
+    EXPECT_NEAR(at.x, 1.25f, 1e-3f);
+    EXPECT_NEAR(at.y, -0.5f + 0.5f, 1e-3f);
+    EXPECT_NEAR(at.z, -10, 1e-3f) << "on the main camera's plane";
+
+    f.controller->PlayImmediately("gone");
+    f.root->transform()->SetPosition({3, 0, 0});
+    runtime.StepSeconds(0.1f);
+    EXPECT_NEAR(follower->transform()->position().x, 1.25f, 1e-3f) << "no drawing, no move";
 }
 
 }  // namespace
