@@ -19,6 +19,7 @@
 #include "game/camera/FeedbackCam.h"
 #include "game/core/Game.h"
 #include "game/input/InputManager.h"
+#include "game/input/PointerManager.h"
 #include "game/input/TouchFeedbackInstance.h"
 #include "game/input/TouchFeedbackManager.h"
 #include "support/EngineTest.h"
@@ -31,6 +32,24 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 // A feedback instance with the tuning of a newly added component.
+// A ring that neither turns nor pulses, with well damped springs: the particles come to
+// rest on it, so its radius can be read off them.
+constexpr const char* kStillRingTemplate = R"({"root": {"name": "Swarm", "components": [
+  {"class": "TouchFeedbackInstance", "fields": {"rotationSpeed": 0, "pulseMin": 0,
+   "pulseMax": 0, "drag": 6}}], "children": [{"name": "Particles", "components": [
+  {"class": "ParticleSystem", "fields": {"playOnAwake": false}}]}]}})";
+
+// Something to grab under the pointer, as a grabbable prop reports it.
+class GrabbableHere : public Component, public game::PointerManager::IMouseOverSource {
+    ENGINE_CLASS(GrabbableHere, Component)
+public:
+    bool over = false;
+    void Start() override { game::PointerManager::RegisterMouseOverSource(this); }
+    void OnDestroy() override { game::PointerManager::UnregisterMouseOverSource(this); }
+    bool IsMouseOver() override { return over; }
+    bool IsGrabPointer() override { return true; }
+};
+
 constexpr const char* kDefaultTemplate = R"({"root": {"name": "Swarm", "components": [
   {"class": "TouchFeedbackInstance"}], "children": [{"name": "Particles", "components": [
   {"class": "ParticleSystem", "fields": {"playOnAwake": false, "startColor": "#ff8000ff"}}]}]}})";
@@ -39,6 +58,7 @@ class TouchFeedbackTest : public EngineTest {
 protected:
     explicit TouchFeedbackTest(const char* templatePath = "templates/touch-feedback.json") {
         dir.Write("templates/default-swarm.json", kDefaultTemplate);
+        dir.Write("templates/still-ring.json", kStillRingTemplate);
         DataPaths::SetRoots({dir.path(), LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR});
         runtime.GetOrAddSystem<RenderSystem>(std::make_unique<HeadlessBackend>(PixelSize{800, 600}));
         scripted.SetMousePresent(false);
@@ -223,6 +243,40 @@ TEST_F(DefaultSwarmTest, TheParticlesOfAStillFingerCircleItOnceASecond) {
         EXPECT_NEAR(Mathf::DeltaAngle(before[i], after[i]), 90, 15) << "particle " << i;
     EXPECT_GT(nearest, 0.2f + 0.8f) << "never inside the smallest ring";
     EXPECT_LT(farthest, 2 * (0.2f + 1.2f)) << "held on an orbit, not flung off";
+}
+
+class StillRingTest : public TouchFeedbackTest {
+protected:
+    StillRingTest() : TouchFeedbackTest("templates/still-ring.json") {}
+    static float MeanDistance(const TouchFeedbackInstance& s) {
+        float sum = 0;
+        for (const Particle& p : s.particleSystem->particles())
+            sum += Vec3::Distance(p.position, s.transform()->position());
+        return sum / static_cast<float>(s.particleSystem->particleCount());
+    }
+};
+
+// Over something to grab the radius term doubles (0.4 instead of 0.2) and the swarm grows
+// from its smaller size to the full one in 0.2 s.
+TEST_F(StillRingTest, OverSomethingToGrabTheRingDoublesAndTheSwarmGrowsIn) {
+    auto* grabbable = GameObject::Create("Prop")->AddComponent<GrabbableHere>();
+    scripted.TouchDown(0, {400, 300});
+    Frames(180);
+    TouchFeedbackInstance* swarm = Swarms().at(0);
+    EXPECT_NEAR(MeanDistance(*swarm), 0.2f, 0.01f);
+    EXPECT_EQ(swarm->sizeMultiplier, 0);
+    const float small = swarm->particleSystem->particles()[0].size;
+    EXPECT_GT(small, 0) << "a finger over nothing is still marked";
+
+    grabbable->over = true;
+    Frames(6);
+    EXPECT_NEAR(swarm->sizeMultiplier, 0.5f, 0.02f) << "half grown after 0.1 s";
+    Frames(6);
+    EXPECT_NEAR(swarm->sizeMultiplier, 1, 1e-4f);
+    Frames(180);
+    EXPECT_NEAR(MeanDistance(*swarm), 0.4f, 0.01f);
+    EXPECT_NEAR(swarm->particleSystem->particles()[0].size, small / TouchFeedbackInstance::kIdleSize,
+                small * 0.05f);
 }
 
 }  // namespace
