@@ -79,7 +79,8 @@ void BM_RowShadows(benchmark::State& state) {
         state.SkipWithError(error);
         return;
     }
-    std::vector<game::SimpleShadow*> shadows = row->gameObject()->GetComponentsInChildren<game::SimpleShadow>();
+    std::vector<game::SimpleShadow*> shadows =
+        row->gameObject()->GetComponentsInChildren<game::SimpleShadow>();
     if (shadows.size() != 10) {
         state.SkipWithError("the row should have ten figure shadows");
         return;

@@ -20,11 +20,11 @@ namespace game {
 namespace {
 // Each instance draws its particles' seeds from a sequence of its own, so touches never
 // shift the game's random numbers (replays stay valid).
-uint64_t instanceCount = 0;
+uint64_t swarmsMade = 0;
 
 // The angle in degrees between two vectors of the swarm's plane; 0 when either is too short
 // to have a direction.
-float AngleBetween(engine::Vec3 a, engine::Vec3 b) {
+float SwarmAngleBetween(engine::Vec3 a, engine::Vec3 b) {
     const engine::Vec2 u{a.x, a.y}, v{b.x, b.y};
     if (u.magnitude() < 0.00001f || v.magnitude() < 0.00001f) return 0;
     return engine::Vec2::Angle(u, v);
@@ -70,7 +70,7 @@ uint32_t TouchFeedbackInstance::NextSeed() {
 }
 
 void TouchFeedbackInstance::Awake() {
-    seedState_ = ++instanceCount;
+    seedState_ = ++swarmsMade;
     particleSystem = GetComponentInChildren<engine::ParticleSystem>(true);
     if (engine::ParticleSystem* system = particleSystem.get()) {
         // It never simulates: it draws the world positions handed to it each frame.
@@ -108,7 +108,8 @@ void TouchFeedbackInstance::LateUpdate() {
     if (touchRef && touchRef->ended && !endStarted && gameObject()->activeInHierarchy())
         StartRoutine(End());
     const float step = endFadeoutTime > 0 ? dt / endFadeoutTime : 1.0f;
-    sizeMultiplier = engine::Mathf::MoveTowards(sizeMultiplier, IsInteracting() ? 1.0f : 0.0f, step);
+    sizeMultiplier =
+        engine::Mathf::MoveTowards(sizeMultiplier, IsInteracting() ? 1.0f : 0.0f, step);
     // Kept within one turn, so a finger held for an hour still turns smoothly in floats.
     angleOffset = std::fmod(angleOffset + rotationSpeed * dt, 360.0f);
     UpdateParticles(dt);
@@ -170,16 +171,18 @@ void TouchFeedbackInstance::UpdateParticles(float dt) {
                         2 * forceRandomness * static_cast<float>(p.randomSeed / 4294967296.0);
         engine::Vec3 pull = (target - p.position) * f;
         if (moving) {
-            const float alpha = AngleBetween(velocity, target - centre);
-            pull *= minForceMultiplier + (maxForceMultiplier - minForceMultiplier) * (1 - alpha / 180);
+            const float alpha = SwarmAngleBetween(velocity, target - centre);
+            pull *=
+                minForceMultiplier + (maxForceMultiplier - minForceMultiplier) * (1 - alpha / 180);
         }
         p.velocity += pull * targetForceMultiplier * dt;
         p.velocity *= std::exp(-dt * drag);
         p.position += p.velocity * dt;
-        const float k = particleMinSizeSpeed != particleMaxSizeSpeed
-                            ? engine::Mathf::Clamp01((p.velocity.magnitude() - particleMinSizeSpeed) /
-                                                     (particleMaxSizeSpeed - particleMinSizeSpeed))
-                            : 0.0f;
+        const float k =
+            particleMinSizeSpeed != particleMaxSizeSpeed
+                ? engine::Mathf::Clamp01((p.velocity.magnitude() - particleMinSizeSpeed) /
+                                         (particleMaxSizeSpeed - particleMinSizeSpeed))
+                : 0.0f;
         p.size = (particleMinSize + (particleMaxSize - particleMinSize) * k) * scale;
     }
 

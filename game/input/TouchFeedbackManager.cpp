@@ -2,8 +2,8 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/data/FieldTraits.h"
 #include "engine/render/Camera.h"
 #include "game/camera/FeedbackCam.h"
@@ -26,7 +26,8 @@ void TouchFeedbackManager::Start() {
         engine::Log::Error(DebugName() + ": no input manager, so touches show no feedback");
         return;
     }
-    startTouchId_ = input->OnStartTouch.Add([this](const TouchReferencePtr& t) { OnStartTouch(t); });
+    startTouchId_ =
+        input->OnStartTouch.Add([this](const TouchReferencePtr& t) { OnStartTouch(t); });
 }
 
 void TouchFeedbackManager::OnDestroy() {
@@ -39,23 +40,37 @@ void TouchFeedbackManager::Update() {
     if (engine::Camera* camera = targetCamera.get()) camera->SetEnabled(!Game::useMouseInput());
 }
 
+void TouchFeedbackManager::Report(const std::string& problem) {
+    // Once: every touch would say the same.
+    if (reported_) return;
+    reported_ = true;
+    engine::Log::Error(DebugName() + ": " + problem + ", so touches show no feedback");
+}
+
 void TouchFeedbackManager::OnStartTouch(const TouchReferencePtr& touch) {
     // The held mouse button is a touch too (finger -1): it never gets a swarm.
-    if (Game::useMouseInput() || !enabled() || !touch || touch->fingerId == InputManager::kMouseFingerId)
+    if (Game::useMouseInput() || !enabled() || !touch ||
+        touch->fingerId == InputManager::kMouseFingerId)
         return;
     engine::Camera* camera = targetCamera.get();
     FeedbackCam* feedbackCam = camera ? camera->GetComponent<FeedbackCam>() : nullptr;
     if (!feedbackCam) {
-        if (!reportedNoCamera_)
-            engine::Log::Error(DebugName() + ": targetCamera has no FeedbackCam, so touches show no feedback");
-        reportedNoCamera_ = true;
+        Report("targetCamera has no FeedbackCam");
         return;
     }
-    engine::GameObject* copy = engine::Instantiate(template_);
+    // Called from the input pass: a broken template must not stop the touches after this one.
+    engine::GameObject* copy = nullptr;
+    try {
+        copy = engine::Instantiate(template_);
+    } catch (const engine::Error& e) {
+        Report(std::string("the template cannot be made: ") + e.what());
+        return;
+    }
     auto* instance = copy ? copy->GetComponent<TouchFeedbackInstance>() : nullptr;
     if (!instance) {
         if (copy) engine::Destroy(copy);
-        throw engine::Error(DebugName() + ": the template has no TouchFeedbackInstance");
+        Report("the template has no TouchFeedbackInstance");
+        return;
     }
     instance->touchRef = touch;
     instance->targetCamera = feedbackCam;

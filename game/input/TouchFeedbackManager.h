@@ -2,6 +2,7 @@
 // made from the template for each new touch, drawn by the feedback camera. Nothing is shown
 // for the mouse, and the feedback camera is off while a mouse is used.
 #pragma once
+#include <string>
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -32,8 +33,9 @@ public:
     void OnStartTouch(const TouchReferencePtr& touch);
 
 private:
+    void Report(const std::string& problem);
     engine::EventId startTouchId_ = 0;
-    bool reportedNoCamera_ = false;
+    bool reported_ = false;
 };
 
 }  // namespace game

@@ -18,8 +18,8 @@ void ShadowSettings::Reflect(engine::Reflector<ShadowSettings>& r) {
 float ShadowSettings::LimitedTan(float degrees) {
     // tan repeats every 180°; the remainder keeps ±90° (and 270° as -90°) on the side the
     // light comes from, so the limit keeps the shadow's direction.
-    const float a = engine::Mathf::Clamp(std::remainder(degrees, 180.0f), -kMaxLightAngle,
-                                         kMaxLightAngle);
+    const float a =
+        engine::Mathf::Clamp(std::remainder(degrees, 180.0f), -kMaxLightAngle, kMaxLightAngle);
     return std::tan(a * engine::Mathf::Deg2Rad);
 }
 

@@ -25,7 +25,8 @@ engine::Vec3 GetProjectedPoint(engine::Vec3 point, ShadowSettings& settings,
 }
 
 FloorProjection::FloorProjection(ShadowSettings& settings, const ShadowTarget& target,
-                                 const engine::Matrix4& ground, const engine::Matrix4& groundInverse)
+                                 const engine::Matrix4& ground,
+                                 const engine::Matrix4& groundInverse)
     : groundMatrix(ground),
       groundMatrixInverse(groundInverse),
       // A tilted floor turns the light with it.

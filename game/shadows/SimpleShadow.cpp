@@ -45,7 +45,8 @@ void SimpleShadow::LateUpdate() {
         reportedMissing_ = true;
         return;
     }
-    shadowPoint = ShadowUtils::GetProjectedPoint(src->position(), *settings, *target, shadowZOffset);
+    shadowPoint =
+        ShadowUtils::GetProjectedPoint(src->position(), *settings, *target, shadowZOffset);
     transform()->SetPositionAndRotation(shadowPoint, target->transform()->rotation());
 }
 

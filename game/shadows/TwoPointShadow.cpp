@@ -16,9 +16,9 @@ namespace game {
 namespace {
 // Below this a length or a foreshortening counts as none: dividing by it would blow the
 // sprite up to nothing useful.
-constexpr float kTiny = 1e-5f;
+constexpr float kShortestShadowStretch = 1e-5f;
 
-float AngleOf(engine::Vec3 d) {
+float ShadowLineAngle(engine::Vec3 d) {
     return std::atan2(d.y, d.x) * engine::Mathf::Rad2Deg;
 }
 }  // namespace
@@ -67,16 +67,17 @@ void TwoPointShadow::Start() {
     float angle = 0;
     if (engine::Transform* far = target2.get()) {
         const engine::Vec3 d = far->position() - own->position();
-        angle = AngleOf(d);
+        angle = ShadowLineAngle(d);
         startLength = engine::Vec2(d.x, d.y).magnitude();
         startRadiusOnEllipseNormalized =
             RadiusOnEllipse(angle - 90, settings ? settings->distScaleFactor : 1.0f);
-        if (startLength < kTiny)
+        if (startLength < kShortestShadowStretch)
             engine::Log::Error(DebugName() +
                                ": target2 lies on the sprite's own position, so the sprite "
                                "cannot be stretched; it keeps its drawn length");
     }
-    engine::GameObject* scale = engine::GameObject::Create(gameObject()->name + "-ScaleTransform", holder);
+    engine::GameObject* scale =
+        engine::GameObject::Create(gameObject()->name + "-ScaleTransform", holder);
     scale->transform()->SetPositionAndRotation(own->position(), angle);
     own->SetParent(scale->transform(), true);
     scaleTransform = scale->transform();
@@ -100,18 +101,22 @@ void TwoPointShadow::LateUpdate() {
         return;
     }
     const engine::Vec3 depth{0, 0, zOffset};
-    const engine::Vec3 p1 = ShadowUtils::GetProjectedPoint(src1->position(), *settings, *target, 0) + depth;
+    const engine::Vec3 p1 =
+        ShadowUtils::GetProjectedPoint(src1->position(), *settings, *target, 0) + depth;
     scale->SetPosition(p1);
     engine::Transform* src2 = source2.get();
     if (!src2 || !target2) return;
-    const engine::Vec3 p2 = ShadowUtils::GetProjectedPoint(src2->position(), *settings, *target, 0) + depth;
+    const engine::Vec3 p2 =
+        ShadowUtils::GetProjectedPoint(src2->position(), *settings, *target, 0) + depth;
     const engine::Vec3 d = p2 - p1;
-    const float e = AngleOf(d);
+    const float e = ShadowLineAngle(d);
     const float length = engine::Vec2(d.x, d.y).magnitude();
     const float thin = RadiusOnEllipse(e - 90, settings->distScaleFactor);
     scale->SetRotation(e);
-    scale->SetLocalScale({startLength >= kTiny ? length / startLength : 1.0f,
-                          startRadiusOnEllipseNormalized >= kTiny ? thin / startRadiusOnEllipseNormalized : 1.0f,
+    scale->SetLocalScale({startLength >= kShortestShadowStretch ? length / startLength : 1.0f,
+                          startRadiusOnEllipseNormalized >= kShortestShadowStretch
+                              ? thin / startRadiusOnEllipseNormalized
+                              : 1.0f,
                           1});
 }
 

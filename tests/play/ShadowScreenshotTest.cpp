@@ -28,7 +28,8 @@ bool IsShadow(engine::Color32 c) {
 bool IsGlow(engine::Color32 c) {
     return c.r > 200 && c.g > 60 && c.g < 200 && c.b < 150 && c.r - c.b > 90;
 }
-int Count(const engine::Image& image, engine::Vec2 centre, float radius, bool (*kind)(engine::Color32)) {
+int Count(const engine::Image& image, engine::Vec2 centre, float radius,
+          bool (*kind)(engine::Color32)) {
     int n = 0;
     for (float dy = -radius; dy <= radius; ++dy)
         for (float dx = -radius; dx <= radius; ++dx)
@@ -63,7 +64,8 @@ TEST_F(ShadowPlayTest, TheFirstCableCastsItsShadowOnTheFloorWhileItsPlugIsHeldUp
         ++samples;
         grey += Count(held, Screen(shadow->GetPosition(i).xy()), 2, IsShadow) > 4;
     }
-    EXPECT_GE(grey, samples * 3 / 4) << grey << " of " << samples << " points of the shadow are grey";
+    EXPECT_GE(grey, samples * 3 / 4)
+        << grey << " of " << samples << " points of the shadow are grey";
     // The plug held high: its end of the shadow lies well to the right of it and low on the floor.
     const engine::Vec3 end = shadow->GetPosition(shadow->positionCount() - 1);
     const engine::Vec3 held3 = plug->position();

@@ -60,7 +60,8 @@ protected:
         dir.Write("templates/default-swarm.json", kDefaultTemplate);
         dir.Write("templates/still-ring.json", kStillRingTemplate);
         DataPaths::SetRoots({dir.path(), LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR});
-        runtime.GetOrAddSystem<RenderSystem>(std::make_unique<HeadlessBackend>(PixelSize{800, 600}));
+        runtime.GetOrAddSystem<RenderSystem>(
+            std::make_unique<HeadlessBackend>(PixelSize{800, 600}));
         scripted.SetMousePresent(false);
         scripted.SetTouchSupported(true);
         GameObject* g = GameObject::Create("Game");
@@ -119,7 +120,8 @@ TEST_F(TouchFeedbackTest, EachFingerHasASwarmOfItsOwnThatFollowsItWithASpringyLa
     ASSERT_EQ(swarms.size(), 2u);
     for (auto [finger, swarm] : swarms) {
         SCOPED_TRACE(finger);
-        EXPECT_EQ(swarm->transform()->parent(), camera->transform()) << "in the feedback camera's space";
+        EXPECT_EQ(swarm->transform()->parent(), camera->transform())
+            << "in the feedback camera's space";
         const Vec3 centre = WorldOf(finger == 0 ? Vec2{150, 300} : Vec2{650, 300});
         EXPECT_NEAR(swarm->transform()->position().x, centre.x, 1e-3f);
         EXPECT_NEAR(swarm->transform()->position().y, centre.y, 1e-3f);
@@ -226,7 +228,8 @@ TEST_F(DefaultSwarmTest, TheParticlesOfAStillFingerCircleItOnceASecond) {
     auto angles = [&] {
         std::vector<float> out;
         for (const Particle& p : swarm->particleSystem->particles())
-            out.push_back(std::atan2(p.position.y - centre.y, p.position.x - centre.x) * Mathf::Rad2Deg);
+            out.push_back(std::atan2(p.position.y - centre.y, p.position.x - centre.x) *
+                          Mathf::Rad2Deg);
         return out;
     };
     float nearest = 1e9f, farthest = 0;
@@ -275,8 +278,26 @@ TEST_F(StillRingTest, OverSomethingToGrabTheRingDoublesAndTheSwarmGrowsIn) {
     EXPECT_NEAR(swarm->sizeMultiplier, 1, 1e-4f);
     Frames(180);
     EXPECT_NEAR(MeanDistance(*swarm), 0.4f, 0.01f);
-    EXPECT_NEAR(swarm->particleSystem->particles()[0].size, small / TouchFeedbackInstance::kIdleSize,
-                small * 0.05f);
+    EXPECT_NEAR(swarm->particleSystem->particles()[0].size,
+                small / TouchFeedbackInstance::kIdleSize, small * 0.05f);
+}
+
+class BrokenTemplateTest : public TouchFeedbackTest {
+protected:
+    BrokenTemplateTest() : TouchFeedbackTest("templates/no-such-swarm.json") {}
+};
+
+TEST_F(BrokenTemplateTest, ABrokenTemplateIsOneErrorAndTheTouchesGoOn) {
+    int started = 0;
+    input->OnStartTouch.Add([&](const game::TouchReferencePtr&) { ++started; });
+    scripted.TouchDown(0, {100, 100});
+    scripted.TouchDown(1, {300, 100});
+    Frames(3);
+    EXPECT_EQ(input->touchCount(), 2);
+    EXPECT_EQ(started, 2) << "every listener heard of both touches";
+    EXPECT_TRUE(Swarms().empty());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the template cannot be made"));
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST_F(LineShadowTest, ACurveIsLaidOnTheFloorPointByPoint) {
     Frame();
     LineRenderer* line = s->lineRenderer.get();
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(s->sourceSpline.get(), s->transform()->parent()->GetComponent<BezierSplineComponent>())
+    EXPECT_EQ(s->sourceSpline.get(),
+              s->transform()->parent()->GetComponent<BezierSplineComponent>())
         << "the parent's curve, when left empty";
     EXPECT_TRUE(line->useWorldSpace) << "the points are world points";
     ASSERT_EQ(line->positionCount(), 21) << "the start and 20 samples of the one segment";
@@ -88,7 +89,8 @@ TEST_F(CableShadowTest, ACableShadowRunsFromTheShadowOfOneItemToTheOtherAndFollo
     game::Cable* cable = MakeCable({.curve = {{-3, 3, 0}, {-2, 0, 0}, {1, -0.5f, 0}, {2, 0, 0}}});
     plug->SetBodyType(RigidbodyType2D::Static);
     cable->transform()->SetParent(room->transform(), true);
-    GameObject* shadow = Instantiate(TemplateRef("templates/cable-shadow.json"), cable->transform());
+    GameObject* shadow =
+        Instantiate(TemplateRef("templates/cable-shadow.json"), cable->transform());
     ASSERT_NE(shadow, nullptr);
     auto* line = shadow->GetComponent<LineRenderer>();
     runtime.StepSeconds(1);  // the links settle
@@ -97,8 +99,8 @@ TEST_F(CableShadowTest, ACableShadowRunsFromTheShadowOfOneItemToTheOtherAndFollo
     EXPECT_EQ(n, 20 * cable->line->spline().segmentCount() + 1);
     auto expectEndsOnItems = [&] {
         ExpectNear(line->GetPosition(0), Projected(anchor->transform()->position()), 0.05f);
-        ExpectNear(line->GetPosition(line->positionCount() - 1), Projected(plug->transform()->position()),
-                   0.05f);
+        ExpectNear(line->GetPosition(line->positionCount() - 1),
+                   Projected(plug->transform()->position()), 0.05f);
     };
     expectEndsOnItems();
     // The cable hangs between its items: its shadow lies between theirs, on the floor's depth

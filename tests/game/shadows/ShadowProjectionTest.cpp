@@ -31,7 +31,13 @@ TEST_F(ShadowProjectionTest, APointFallsOntoItsFloorAlongTheLight) {
     const ProjectionCase cases[] = {
         {"flat light: 1 unit up falls 0.4663 to +x", {}, 0, -25, 0, 0, {2, 1, 0}, {2.4663f, 0, 0}},
         {"a point on the floor is its own shadow", {}, 0, -25, 30, 0, {-3, 0, 0}, {-3, 0, 0}},
-        {"the floor turned by 10° turns the light", {}, 10, -25, 0, 0, {-s10, c10, 0},
+        {"the floor turned by 10° turns the light",
+         {},
+         10,
+         -25,
+         0,
+         0,
+         {-s10, c10, 0},
          {shift15 * c10, shift15 * s10, 0}},
         {"shadowZOffset 1 lowers the floor by 0.8", {}, 0, 0, 0, 1, {3, 0, 0}, {3, -0.8f, 0}},
         {"lightAngleZ 45 lifts it to 0.8 of its height", {}, 0, 0, 45, 0, {1, 2, 0}, {1, 1.6f, 0}},
@@ -40,13 +46,16 @@ TEST_F(ShadowProjectionTest, APointFallsOntoItsFloorAlongTheLight) {
     for (const ProjectionCase& c : cases) {
         SCOPED_TRACE(c.what);
         shadowtest::Light light = MakeLight(c.floor, c.floorRotation, c.lightAngle, c.lightAngleZ);
-        const Vec3 got = ShadowUtils::GetProjectedPoint(c.point, *light.settings, *light.target, c.zDepth);
+        const Vec3 got =
+            ShadowUtils::GetProjectedPoint(c.point, *light.settings, *light.target, c.zDepth);
         rendertest::ExpectNear(got, c.expected, 1e-3f);
         // The form for many points gives the same with the floor built once.
-        const Matrix4 ground = ShadowUtils::GetGroundMatrix(*light.target, c.zDepth, *light.settings);
-        rendertest::ExpectNear(ShadowUtils::GetProjectedPoint(c.point, *light.settings, *light.target,
-                                                              ground, ground.Inverse()),
-                               got, 1e-5f);
+        const Matrix4 ground =
+            ShadowUtils::GetGroundMatrix(*light.target, c.zDepth, *light.settings);
+        rendertest::ExpectNear(
+            ShadowUtils::GetProjectedPoint(c.point, *light.settings, *light.target, ground,
+                                           ground.Inverse()),
+            got, 1e-5f);
         DestroyImmediate(light.object);
     }
 }
@@ -78,7 +87,8 @@ TEST_F(ShadowProjectionTest, ALightParallelToTheFloorThrowsALongFiniteShadow) {
         EXPECT_NEAR(local.y, limit * 0.8f, 1e-3f);
         // A point on the floor stays at its foot, whatever the light.
         const Vec3 onFloor = light.object->transform()->TransformPoint({2, 0, 0});
-        const Vec3 foot = ShadowUtils::GetProjectedPoint(onFloor, *light.settings, *light.target, 0);
+        const Vec3 foot =
+            ShadowUtils::GetProjectedPoint(onFloor, *light.settings, *light.target, 0);
         EXPECT_NEAR(light.object->transform()->InverseTransformPoint(foot).y, 0, 1e-4f);
         DestroyImmediate(light.object);
     }
@@ -110,7 +120,8 @@ TEST_F(ShadowProjectionTest, ShadowsFindTheNearestLightUpTheirHierarchy) {
     GameObject* shadow = GameObject::Create("Shadow", figure->transform());
     GameObject* deep = GameObject::Create("Deep", shadow->transform());
 
-    EXPECT_EQ(ShadowUtils::FindShadowSettings(shadow), a.settings) << "from the sub-scene's children";
+    EXPECT_EQ(ShadowUtils::FindShadowSettings(shadow), a.settings)
+        << "from the sub-scene's children";
     EXPECT_EQ(ShadowUtils::FindShadowTarget(shadow), a.target);
     EXPECT_EQ(ShadowUtils::FindShadowSettings(subB), b.settings);
 

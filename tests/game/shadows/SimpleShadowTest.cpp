@@ -33,7 +33,8 @@ protected:
 
 TEST_F(SimpleShadowTest, TheDrawingLiesOnTheShadowOfItsSourceTurnedWithTheFloor) {
     GameObject* room = GameObject::Create("Room");
-    shadowtest::Light light = shadowtest::MakeLight({0, -1, 0}, 10, -25, 30, 0.8f, room->transform());
+    shadowtest::Light light =
+        shadowtest::MakeLight({0, -1, 0}, 10, -25, 30, 0.8f, room->transform());
     GameObject* ball = shadowtest::Point("Ball", {2, 1, 0}, room->transform());
     game::SimpleShadow* shadow = ShadowOf(ball, room->transform(), 0.5f);
     Frame();
@@ -47,8 +48,9 @@ TEST_F(SimpleShadowTest, TheDrawingLiesOnTheShadowOfItsSourceTurnedWithTheFloor)
 
     ball->transform()->SetPosition({4, 3, 0});
     Frame();
-    ExpectNear(shadow->transform()->position(),
-               game::ShadowUtils::GetProjectedPoint({4, 3, 0}, *light.settings, *light.target, 0.5f));
+    ExpectNear(
+        shadow->transform()->position(),
+        game::ShadowUtils::GetProjectedPoint({4, 3, 0}, *light.settings, *light.target, 0.5f));
 }
 
 TEST_F(SimpleShadowTest, AHiddenSourceLeavesItsShadowWhereItWasUndrawn) {
