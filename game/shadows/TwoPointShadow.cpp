@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/data/FieldTraits.h"
 #include "engine/render/Renderer.h"
@@ -118,6 +119,12 @@ void TwoPointShadow::LateUpdate() {
                               ? thin / startRadiusOnEllipseNormalized
                               : 1.0f,
                           1});
+}
+
+void TwoPointShadow::OnDestroy() {
+    engine::Transform* scale = scaleTransform.get();
+    if (!scale || scale == transform() || scale->gameObject()->isDestroying()) return;
+    engine::Destroy(scale->gameObject());
 }
 
 }  // namespace game

@@ -45,6 +45,8 @@ public:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
+    // Takes its scale transform along: nothing else would ever remove it.
+    void OnDestroy() override;
 
 private:
     void FindLight();

@@ -89,6 +89,12 @@ TEST_F(TwoPointShadowTest, TheFarEndFollowsTheShadowOfTheSecondPoint) {
                     game::TwoPointShadow::RadiusOnEllipse(e0 - 90, 0.8f),
                 1e-3f);
     EXPECT_NEAR(scale->rotation(), e, 1e-3f);
+
+    // The scale transform goes with the sprite.
+    Ref<GameObject> holder = scale->gameObject();
+    Destroy(s->gameObject());
+    Frame();
+    EXPECT_FALSE(holder.get());
 }
 
 TEST_F(TwoPointShadowTest, WithOnePointTheSpriteFollowsItsShadowUnderTheLight) {
