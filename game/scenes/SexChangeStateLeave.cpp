@@ -4,7 +4,7 @@
 #include "engine/data/FieldTraits.h"
 #include "game/camera/MainCamera.h"
 #include "game/core/ObjectFSM.h"
-#include "game/scenes/TalkApproachStateRef.h"
+#include "game/scenes/TalkHandOver.h"
 
 namespace game {
 
