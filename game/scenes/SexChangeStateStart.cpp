@@ -7,7 +7,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/ObjectFSM.h"
 #include "game/core/SubSceneState.h"
-#include "engine/core/Error.h"
+#include "game/scenes/SexChangeStateShit.h"
 
 namespace game {
 
@@ -61,14 +61,7 @@ void SexChangeStateStart::OnAnimationEvent(const std::string& eventName) {
 
 void SexChangeStateStart::OnAnimationFinished(const std::string& anim) {
     if (!listener_.subscribed() || anim != "anim-sexchange-idlewait-aftersuck") return;
-    // By the registered name: each state of the change knows only the next one's name.
-    if (ObjectFSM* machine = fsm.get()) {
-        try {
-            machine->SetStateByType("SexChangeStateShit");
-        } catch (const engine::Error& e) {
-            engine::Log::Error(DebugName() + ": cannot go on to the pressing: " + e.what());
-        }
-    }
+    if (ObjectFSM* machine = fsm.get()) machine->SetStateByType<SexChangeStateShit>();
     if (SubSceneState* subScene = SubSceneState::Of(this))
         subScene->End();
     else
