@@ -58,7 +58,8 @@ void TalkApproachState::OnEnterState() {
         p->transform()->position() + p->GetQueuedAnimWorldOffset() - n->GetQueuedAnimWorldOffset() -
         engine::Vec3{TransformUtils::AnimationPixelsToWorld(distance * npcDir, 80), 0, 0};
     n->transform()->SetPosition(place);
-    if (engine::Transform* b = bench.get()) b->SetPosition(place + benchOffset);
+    if (engine::Transform* b = bench.get())
+        b->SetPosition(place + engine::Vec3{benchOffset.x * npcDir, benchOffset.y, benchOffset.z});
 
     ObjectFSMState::OnEnterState();
 }

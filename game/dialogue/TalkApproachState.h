@@ -22,8 +22,9 @@ public:
     // Designer-set.
     engine::Ref<Character> player;
     engine::Ref<Character> npc;
-    // Designer-set, optional: scenery that stays with the NPC's place (the bench the
-    // stranger stands by); moved with the NPC at each meeting, keeping its offset from it.
+    // Designer-set, optional: scenery that belongs to the NPC's place (the bench the
+    // stranger stands by), moved with the NPC at each meeting. The offset's x runs along
+    // the way the NPC faces (negative: behind it), so the bench never stands between them.
     engine::Ref<engine::Transform> bench;
     engine::Vec3 benchOffset{0, 0, 0};
     // Run-time: the player has walked before (so the walk is queued, not cut in).

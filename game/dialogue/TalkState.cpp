@@ -38,6 +38,7 @@ void TalkState::OnEnterState() {
     ObjectFSMState::OnEnterState();
     npcOutOfScreen = false;
     dialogFinished = false;
+    bothGone_ = true;
     Unsubscribe();
     Dialog* d = dialog.get();
     if (!d || !player || !npc) {
@@ -117,8 +118,10 @@ void TalkState::OnDialogEnded(DialogEndingType type) {
         n->QueueAction("anim-talknpc-turn-leave-walk");
         n->QueueAction("anim-walk-loop-walk");
         engine::Ref<Character> walker(p);
+        bothGone_ = false;
         SceneExtensions::DelayedAction(this, kBothLeaveDelay, [self, walker] {
             if (!self || !walker) return;
+            self->bothGone_ = true;
             self->SwitchOff();
             walker->QueueAction("anim-talknpc-turn-leave-walk");
             walker->QueueAction("anim-walk-loop-walk");
@@ -138,7 +141,7 @@ void TalkState::SwitchOff() {
 }
 
 void TalkState::Update() {
-    if (!dialogFinished || npcOutOfScreen || !npc || npc->isVisible()) return;
+    if (!dialogFinished || !bothGone_ || npcOutOfScreen || !npc || npc->isVisible()) return;
     npcOutOfScreen = true;
     engine::Ref<TalkState> self(this);
     SceneExtensions::DelayedAction(this, kAfterNpcGone, [self] {

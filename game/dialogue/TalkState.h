@@ -49,6 +49,9 @@ public:
 private:
     void AfterNpcGone();
     void Unsubscribe();
+    // False from a BothLeave ending until the player has turned to go too: the pair meet
+    // again only after both have left.
+    bool bothGone_ = true;
     engine::Ref<Dialog> subscribedTo_;
     engine::EventId startId_ = 0, endId_ = 0, endedId_ = 0;
 };
