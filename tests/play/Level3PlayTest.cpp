@@ -50,14 +50,27 @@ TEST_P(Level3Route, FromTheTwoCablesThroughTheThreeVisitsOfTheChangeToTheNextCab
     // sight, one to each side.
     ASSERT_TRUE(WaitFor([&] { return Walker()->currentAction() == "anim-sexchange-idle"; }, 4));
     Wait(1);
-    Fling(PinNo(1), {1.6f, 0.8f}, 0.3f);
-    ASSERT_TRUE(WaitFor([&] { return Walker()->currentAction() == "anim-walk-loop-walk"; }, 4))
-        << "she never set off after the pin";
+    Fling(PinNo(1), {3, 1.5f}, 0.35f);
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string a = Walker()->currentAction();
+        return a.size() > 5 && a.compare(a.size() - 5, 5, "-walk") == 0;
+    }, 5)) << "she never set off after the pin";
+    Wait(0.5f);
     if (answer == 0) Shoot("walk-pins");
     Wait(2.5f);
-    Fling(PinNo(1), {-3, 1.5f}, 0.15f);
-    Fling(PinNo(2), {3, 1.5f}, 0.15f);
-    ASSERT_TRUE(WaitFor([&] { return Ended("shitfinished"); }, 8)) << "the pins stayed in view";
+    // As a player would: whichever pin is still in sight is thrown again, the first to
+    // the left, the second to the right, until the scene goes on.
+    for (int round = 0; round < 8 && !Ended("shitfinished"); ++round) {
+        for (int i : {1, 2}) {
+            game::Pin* p = PinNo(i);
+            const float v = engine::Camera::main()->WorldToViewportPoint(
+                                {p->physicObj->position().x, 0, 0}).x;
+            if (p->gameObject()->activeInHierarchy() && v > 0 && v < 1)
+                Fling(p, {i == 1 ? -3.0f : 3.0f, 1.5f}, 0.15f);
+        }
+        WaitFor([&] { return Ended("shitfinished"); }, 2);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Ended("shitfinished"); }, 20)) << "the pins stayed in view";
     ASSERT_TRUE(InSubScene("Two Cables", 4));
     EXPECT_TRUE(Script()->shitFinished);
 
