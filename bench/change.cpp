@@ -77,7 +77,12 @@ void BM_ChangeWalkFrame(benchmark::State& state) {
     auto* walk = script->Find("Walk")->GetComponent<game::WalkSceneState>();
     script->GetComponent<game::ObjectFSM>()->SetState(walk);
     Throw(*walk, *change);
-    runtime.StepFrames(60, kFrame);  // she stands up; the pins land and she sets off
+    runtime.StepFrames(150, kFrame);  // she stands up; the pins land and she sets off
+    if (script->GetComponent<game::ObjectFSM>()->currentState() != walk ||
+        !walk->pin1->gameObject()->activeInHierarchy() || !walk->lastDroppedPin) {
+        state.SkipWithError("the walk did not start with both pins out and one dropped");
+        return;
+    }
     game::FrameTickManager::fastForward = true;
     int frame = 0;
     std::clock_t start = std::clock();

@@ -5,6 +5,10 @@
 #include "tests/game/dialogue/DialogFixture.h"
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include "engine/core/Find.h"
+#include "engine/data/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 
 using ::testing::Contains;
@@ -210,6 +214,40 @@ TEST_F(DialogTest, AMissingLineIsSilentAMissingTextIsReportedAndAMissingEndingLo
     talk.dialog->StartTalking(talk.player, talk.npc);
     EXPECT_EQ(Item(), "unwritten");
     talk.dialog->dialog.asset = nullptr;
+}
+
+// The talk as a sub-scene's data places it (tests/game/dialogue/talk-scene.json): the
+// template instance, the references into it and the figures' anchors all bind, and the talk
+// runs from the walk to her answer.
+TEST_F(DialogTest, TheTalkPlacedFromDataRuns) {
+    std::ifstream in(std::string(LE_SOURCE_DATA_DIR) + "/../tests/game/dialogue/talk-scene.json");
+    ASSERT_TRUE(in.good());
+    engine::SceneManager::LoadSceneFromJson("talk-test", nlohmann::json::parse(in));
+    ASSERT_THAT(log.Messages(engine::LogLevel::Error), IsEmpty());
+    engine::GameObject* root = engine::FindRootObject("Talk");
+    ASSERT_NE(root, nullptr);
+    auto* talkState = root->GetComponentInChildren<game::TalkState>(true);
+    auto* approach = root->GetComponentInChildren<game::TalkApproachState>(true);
+    ASSERT_TRUE(talkState && approach);
+    game::Dialog* d = talkState->dialog.get();
+    ASSERT_NE(d, nullptr) << "the reference into the template instance";
+    ASSERT_NE(d->dialog.get(), nullptr);
+    EXPECT_EQ(d->dialog->path, "assets/dialogue/bench.json");
+    ASSERT_NE(talkState->switchSound.get(), nullptr);
+    EXPECT_FALSE(d->gameObject()->activeSelf());
+    camera->GetComponent<talktest::FollowPlayer>()->target = approach->player->transform();
+
+    root->SetActive(true);
+    ASSERT_TRUE(WaitFor([&] { return d->npcPlayerText->text() == "dialog_start"; }, 10));
+    EXPECT_TRUE(d->gameObject()->activeSelf());
+    EXPECT_TRUE(approach->npc->isVisible());
+    EXPECT_LT(approach->bench->position().x, approach->npc->transform()->position().x);
+    ASSERT_TRUE(WaitFor([&] { return d->waitingForSelection; }, 10));
+    d->SelectOption(0);
+    runtime.StepFrame(kFrame);
+    EXPECT_EQ(d->controlledPlayerText->text(), "dialog_start_o0");
+    ASSERT_TRUE(WaitFor([&] { return d->activeDialogItem == "sit"; }, 10));
+    EXPECT_THAT(log.Messages(engine::LogLevel::Error), IsEmpty());
 }
 
 }  // namespace
