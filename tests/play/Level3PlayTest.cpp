@@ -2,7 +2,8 @@
 // (the man walks in), both (he presses out the pins and, a woman, walks after them; the
 // pins flung out to both sides), both unplugged and both knobs on (the talk, answered with
 // the first answers in one run and the second in the other), and the end cable plugged in
-// with a knob on. Shots: level3_two-cables, level3_change, level3_walk-pins, level3_talk.
+// with a knob on. Shots: level3_two-cables, level3_change, level3_walk-pins, level3_knobs,
+// level3_talk, level3_end-cable.
 #include "tests/play/Level3Fixture.h"
 
 namespace {
@@ -81,6 +82,7 @@ TEST_P(Level3Route, FromTheTwoCablesThroughTheThreeVisitsOfTheChangeToTheNextCab
     ASSERT_TRUE(WaitFor([] { return Prop("Two Cables/Knob 2")->gameObject()->activeSelf(); }, 1));
     TapProp("Two Cables/Knob 1");
     EXPECT_TRUE(game::MainCamera::isInverted()) << "a knob on turns the view negative";
+    if (answer == 0) Shoot("knobs");
     TapProp("Two Cables/Knob 2");
     ASSERT_TRUE(InSubScene("Change", 3));
 
@@ -102,6 +104,7 @@ TEST_P(Level3Route, FromTheTwoCablesThroughTheThreeVisitsOfTheChangeToTheNextCab
     // The end cable has come down: into a socket, a knob on, and on to the next cable.
     EXPECT_TRUE(Prop("Two Cables/End Cable")->gameObject()->activeSelf());
     Wait(1);
+    if (answer == 0) Shoot("end-cable");
     PlugInto("End Cable/Plug", "Left Socket");
     TapProp("Two Cables/Knob 2");
     ASSERT_TRUE(WaitFor([&] { return Ended("nextcable"); }, 2))
