@@ -1,7 +1,7 @@
 // The change sub-scene built as the story scene builds it, with the baked figure
 // animations: a person (root moved by the offsets, the body with its overlay, the shadow),
 // two pins on a long floor, the pins' path out, the pins lying on the ground, and a script
-// machine with the three states of the change and the walk and a configured
+// machine with the four states of the change and the walk and a configured
 // TalkApproachState. The sub-scene's endings lead nowhere (it stays; the endings are
 // recorded). The main camera rig shows 10 units by 13.3 on the 800 x 600 headless screen.
 #pragma once
@@ -29,6 +29,7 @@
 #include "game/dialogue/TalkApproachState.h"
 #include "game/joints/Pin.h"
 #include "game/joints/PinPhysics.h"
+#include "game/scenes/SexChangeStateLeave.h"
 #include "game/scenes/SexChangeStateShit.h"
 #include "game/scenes/SexChangeStateStart.h"
 #include "game/scenes/WalkSceneState.h"
@@ -115,6 +116,8 @@ protected:
         walk->pin1 = pin1;
         walk->pin2 = pin2;
         walk->pinsOnGround = pinsOnGround;
+        leave = state("Leave", static_cast<game::SexChangeStateLeave*>(nullptr));
+        leave->player = person;
         talk = state("Talk Approach", static_cast<game::TalkApproachState*>(nullptr));
         talk->player = person;
         talk->npc = npc;
@@ -196,6 +199,7 @@ protected:
     game::SexChangeStateStart* start = nullptr;
     game::SexChangeStateShit* shit = nullptr;
     game::WalkSceneState* walk = nullptr;
+    game::SexChangeStateLeave* leave = nullptr;
     game::TalkApproachState* talk = nullptr;
     engine::ScriptedInput finger;
     std::vector<std::string> endings;

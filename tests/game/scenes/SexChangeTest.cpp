@@ -2,6 +2,11 @@
 // came from, ending where the man was placed; the pressing, which counts only after the
 // squat and needs three seconds per pin (interrupted presses add up); the second pin shown
 // at its start once the first has dropped; and the woman who leaves the pressing.
+#include "engine/audio/AudioListener.h"
+#include "engine/data/Asset.h"
+#include "game/audio/SoundDefinitionPlayer.h"
+#include "game/audio/SoundInstanceManager.h"
+#include "game/audio/VirtualAudioListener.h"
 #include "tests/game/scenes/ChangeFixture.h"
 
 namespace {
@@ -83,6 +88,49 @@ TEST_F(ChangeTest, PressingCountsAfterTheSquatAndEachPinTakesThreeSecondsOfIt) {
     ASSERT_TRUE(WaitFor([&] { return machine->currentState() == walk; }, 3));
     EXPECT_TRUE(person->isFemale()) << "she leaves the pressing a woman";
     EXPECT_THAT(log.Messages(engine::LogLevel::Error), ::testing::IsEmpty());
+}
+
+TEST_F(ChangeTest, ThePressingSoundSwellsOnlyWhileTheFingerIsDownAndStopsWithThePressing) {
+    game::SoundDefinitionPlayer::isAudioEnabled = true;  // as the play screen leaves it
+    engine::GameObject* ear = engine::GameObject::Create("Listener");
+    ear->AddComponent<engine::AudioListener>();
+    ear->AddComponent<game::VirtualAudioListener>();
+    engine::GameObject::Create("Sound Manager")->AddComponent<game::SoundInstanceManager>();
+    shit->sound.asset =
+        engine::AssetCache::current().Load<game::SoundDefinition>("assets/sounds/change-press.json");
+    Enter(shit);
+    game::SoundInstance* s = shit->playingSound.get();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->normalizedVolume(), 0) << "silent at first";
+    ASSERT_TRUE(WaitFor([&] { return shit->started; }, 3));
+    Wait(0.5f);
+    EXPECT_EQ(s->normalizedVolume(), 0) << "nothing while nobody presses";
+
+    finger.TouchDown(0, ScreenCentreOf(person));
+    Wait(0.5f);
+    EXPECT_GT(s->normalizedVolume(), 0.95f) << "it swells within an eighth of a second or so";
+    EXPECT_NEAR(s->normalizedPitch(), 0.64f, 0.08f) << "its pitch more slowly";
+    finger.TouchUp(0);
+    Wait(0.5f);
+    EXPECT_LT(s->normalizedVolume(), 0.05f) << "and falls back when the finger lifts";
+
+    machine->SetState(walk);
+    EXPECT_TRUE(!s->isActiveAndEnabled() || s->isDestroying) << "stopped with the pressing";
+}
+
+TEST_F(ChangeTest, LeavingAsAWomanInvertsTheViewAndAsAManPutsThePinsBackOnFirst) {
+    for (bool female : {true, false}) {
+        SCOPED_TRACE(female);
+        mainCamera->SetIsInverted(false);
+        person->SetIsFemale(true);
+        Enter(leave);
+        leave->SetGender(female);
+        EXPECT_EQ(person->currentAction(), female ? "anim-sexchange-leave" : "anim-sexchange-plugpins");
+        EXPECT_EQ(game::MainCamera::isInverted(), female);
+        ASSERT_TRUE(WaitFor([&] { return machine->currentState() == talk; }, 5))
+            << "the talk follows the leave";
+        EXPECT_EQ(person->isFemale(), female) << "the pins put back on make him a man";
+    }
 }
 
 }  // namespace
