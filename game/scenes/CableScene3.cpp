@@ -38,14 +38,14 @@ void CableScene3::Reflect(engine::Reflector<CableScene3>& r) {
 
 namespace {
 
-void Fire(const engine::Ref<EventRelay>& relay) {
+void FireScene3Relay(const engine::Ref<EventRelay>& relay) {
     if (EventRelay* r = relay.get()) r->Invoke();
 }
 
 }  // namespace
 
 void CableScene3::Start() {
-    Fire(unlockCable1);
+    FireScene3Relay(unlockCable1);
     Unsubscribe();
     if (Clickable* b = button1.get()) {
         toggle1Id_ = b->onToggle.AddListener([this] { OnButtonToggle(); });
@@ -91,11 +91,11 @@ void CableScene3::ReleasePlugged() {
     if (state == State::WaitForPlug1) {
         state = State::WaitForPlug2;
         EndSubScene(this, "sexchange");
-        Fire(unlockCable2);
+        FireScene3Relay(unlockCable2);
     } else if (state == State::WaitForPlug2 && plugCount() == 2) {
         state = State::WaitForUnplug1;
         EndSubScene(this, "sexchange");
-        Fire(unlockKnob1);
+        FireScene3Relay(unlockKnob1);
     }
 }
 
@@ -111,7 +111,7 @@ void CableScene3::ReleaseUnplugged() {
             if (!s || s->state != State::WaitForUnplug2) return;
             if (!s->leftCableUnpluggedInvoked || !s->rightCableUnpluggedInvoked) return;
             s->state = State::WaitForButtonPress;
-            Fire(s->unlockKnob2);
+            FireScene3Relay(s->unlockKnob2);
         });
     }
 }
@@ -143,7 +143,7 @@ void CableScene3::OnButtonToggle() {
     } else if (state == State::WaitForButtonPress && on1 && on2) {
         state = State::WaitForTalkEnd;
         EndSubScene(this, "sexchange");
-        Fire(unlockCableEnd);
+        FireScene3Relay(unlockCableEnd);
     }
 }
 

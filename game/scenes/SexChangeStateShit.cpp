@@ -32,7 +32,7 @@ void SexChangeStateShit::Reflect(engine::Reflector<SexChangeStateShit>& r) {
 
 namespace {
 
-void SetPinActive(const engine::Ref<Pin>& pin, bool active) {
+void SetShitPinActive(const engine::Ref<Pin>& pin, bool active) {
     if (Pin* p = pin.get()) SceneExtensions::SetActiveWithCheck(p->gameObject(), active);
 }
 
@@ -44,8 +44,8 @@ void SexChangeStateShit::OnEnterState() {
     Character* figure = character.get();
     if (!figure) engine::Log::Error(DebugName() + ": no character to press out the pins");
     if (figure) figure->showOverlay = true;
-    SetPinActive(pin1, false);
-    SetPinActive(pin2, false);
+    SetShitPinActive(pin1, false);
+    SetShitPinActive(pin2, false);
     UpdatePinPositions();
     if (figure) {
         figure->QueueAction("anim-sexchange-turn");
@@ -84,7 +84,7 @@ SoundInstance* SexChangeStateShit::Sound() const {
 void SexChangeStateShit::OnAnimationFinished(const std::string& anim) {
     if (!listener_.subscribed() || anim != "anim-sexchange-crouch") return;
     started = true;
-    SetPinActive(pin1, true);
+    SetShitPinActive(pin1, true);
     UpdatePinPositions();
 }
 
@@ -155,7 +155,7 @@ void SexChangeStateShit::UpdatePinPositions() {
                 SexChangeStateShit* s = self.get();
                 if (!s) return;
                 s->shitProgress = 1;
-                SetPinActive(s->pin2, true);
+                SetShitPinActive(s->pin2, true);
                 s->UpdatePinPositions();
             });
         }

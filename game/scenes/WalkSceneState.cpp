@@ -36,16 +36,16 @@ void WalkSceneState::Reflect(engine::Reflector<WalkSceneState>& r) {
 
 namespace {
 
-constexpr const char* kSide = "anim-side";
-constexpr const char* kIdle = "anim-sexchange-idle";
-constexpr const char* kWalkLoop = "anim-walk-loop-walk";
+constexpr const char* kWalkSide = "anim-side";
+constexpr const char* kWalkIdle = "anim-sexchange-idle";
+constexpr const char* kWalkLoopAnim = "anim-walk-loop-walk";
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
+bool WalkEndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // |x| of an animation's whole travel, in world units; 0 (with an error) when it is missing.
-float TravelX(AnimationManager* animations, const char* name) {
+float WalkTravelX(AnimationManager* animations, const char* name) {
     SpriteAnimation* anim = animations ? animations->FindAnimation(name) : nullptr;
     if (!anim) {
         engine::Log::Error(std::string("WalkSceneState: no animation '") + name + "' to measure");
@@ -54,19 +54,19 @@ float TravelX(AnimationManager* animations, const char* name) {
     return std::abs(SpriteUtils::GetAddedWorldOffsets(*anim, 0).x);
 }
 
-engine::Camera* MainCam() {
+engine::Camera* WalkMainCam() {
     MainCamera* main = MainCamera::instance();
     return main && main->cam ? main->cam.get() : engine::Camera::main();
 }
 
-void SetPinActive(const engine::Ref<Pin>& pin, bool active) {
+void SetWalkPinActive(const engine::Ref<Pin>& pin, bool active) {
     if (Pin* p = pin.get()) SceneExtensions::SetActiveWithCheck(p->gameObject(), active);
 }
 
 }  // namespace
 
 float WalkSceneState::ViewportX(const Pin& pin) {
-    engine::Camera* cam = MainCam();
+    engine::Camera* cam = WalkMainCam();
     engine::Rigidbody2D* body = pin.physicObj.get();
     if (!cam || !body) return 0.5f;
     engine::Vec2 p = body->position();
@@ -90,20 +90,20 @@ void WalkSceneState::OnEnterState() {
     ObjectFSMState::OnEnterState();
     AnimationManager* animations = GameScene::animationManager();
     if (!animations) animations = AnimationManager::current();
-    stopDist = TravelX(animations, "anim-walk-stop-side");
-    walkLoopDist = TravelX(animations, kWalkLoop);
-    minWalkDist = stopDist + TravelX(animations, "anim-side-leave-walk");
+    stopDist = WalkTravelX(animations, "anim-walk-stop-side");
+    walkLoopDist = WalkTravelX(animations, kWalkLoopAnim);
+    minWalkDist = stopDist + WalkTravelX(animations, "anim-side-leave-walk");
 
     Character* figure = character.get();
     if (figure) {
         figure->QueueAction("anim-sexchange-crouch-reverse");
         figure->QueueAction("anim-sexchange-turn-reverse");
-        figure->QueueAction(kIdle);
+        figure->QueueAction(kWalkIdle);
     } else {
         engine::Log::Error(DebugName() + ": no character to walk");
     }
     for (const engine::Ref<Pin>* pin : {&pin1, &pin2}) {
-        SetPinActive(*pin, true);
+        SetWalkPinActive(*pin, true);
         if (Pin* p = pin->get())
             if (engine::Rigidbody2D* body = p->physicObj.get())
                 body->SetBodyType(engine::RigidbodyType2D::Dynamic);
@@ -122,8 +122,8 @@ void WalkSceneState::OnEnterState() {
 
 void WalkSceneState::OnExitState() {
     Unsubscribe();
-    SetPinActive(pin1, false);
-    SetPinActive(pin2, false);
+    SetWalkPinActive(pin1, false);
+    SetWalkPinActive(pin2, false);
     ObjectFSMState::OnExitState();
 }
 
@@ -167,7 +167,7 @@ void WalkSceneState::FeedbackTap() {
     InputManager* input = Game::input();
     if (!figure || !input || figure->IsBusy()) return;
     const std::string a = figure->currentAction();
-    if (a != kSide && a != kIdle) return;
+    if (a != kWalkSide && a != kWalkIdle) return;
     engine::Rect r = figure->screenRect();
     engine::Rect upper{r.x, r.y + 0.1f * r.height, r.width, 0.9f * r.height};
     if (!input->ContainsTouchDown(upper, true)) return;
@@ -250,29 +250,29 @@ void WalkSceneState::OnAnimationFinished(const std::string& anim) {
     const int e = b < x - kDeadZone ? -1 : b > x + kDeadZone ? 1 : 0;
     const float d = (b - (x + o)) * static_cast<float>(f);
     const bool turn = e != 0 && e != f;
-    if (anim == kIdle) {
+    if (anim == kWalkIdle) {
         figure->QueueAction(e == f ? "anim-sexchange-idle-side" : "anim-sexchange-idle-turn-side");
-    } else if (EndsWith(anim, "-walk")) {
+    } else if (WalkEndsWith(anim, "-walk")) {
         if (d < stopDist + walkLoopDist)
             figure->QueueAction("anim-walk-stop-side");
         else
-            figure->QueueAction(turn ? "anim-walk-turn-walk" : kWalkLoop);
-    } else if (EndsWith(anim, "-side")) {
+            figure->QueueAction(turn ? "anim-walk-turn-walk" : kWalkLoopAnim);
+    } else if (WalkEndsWith(anim, "-side")) {
         if (turn)
             figure->QueueAction("anim-side-turn-side");
         else
-            figure->QueueAction(d > minWalkDist ? "anim-side-leave-walk" : kSide);
+            figure->QueueAction(d > minWalkDist ? "anim-side-leave-walk" : kWalkSide);
     }
 }
 
 void WalkSceneState::DelayedCut() {
-    SetPinActive(pin1, false);
-    SetPinActive(pin2, false);
+    SetWalkPinActive(pin1, false);
+    SetWalkPinActive(pin2, false);
     Character* figure = character.get();
     if (!figure) return;
     figure->SetLookDir(delayedCutDirection);
-    figure->StartActionImmediately(kWalkLoop);
-    for (int i = 0; i < 3; ++i) figure->QueueAction(kWalkLoop);
+    figure->StartActionImmediately(kWalkLoopAnim);
+    for (int i = 0; i < 3; ++i) figure->QueueAction(kWalkLoopAnim);
     engine::Ref<engine::GameObject> ground = pinsOnGround;
     figure->QueueAction(delayedCutDirection == Direction::Left ? "anim-walk-stop-turn-sexchange-idle"
                                                                : "anim-walk-stop-sexchange-idle",
