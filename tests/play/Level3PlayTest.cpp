@@ -51,7 +51,7 @@ TEST_P(Level3Route, FromTheTwoCablesThroughTheThreeVisitsOfTheChangeToTheNextCab
     // sight, one to each side.
     ASSERT_TRUE(WaitFor([&] { return Walker()->currentAction() == "anim-sexchange-idle"; }, 4));
     Wait(1);
-    Fling(PinNo(1), {3, 1.5f}, 0.35f);
+    Fling(PinNo(1), {1.5f, 0.8f}, 0.35f);
     ASSERT_TRUE(WaitFor([&] {
         const std::string a = Walker()->currentAction();
         return a.size() > 5 && a.compare(a.size() - 5, 5, "-walk") == 0;
