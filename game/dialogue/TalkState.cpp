@@ -20,7 +20,7 @@ ENGINE_REGISTER(TalkState)
 
 namespace {
 
-void SetAtmo(AtmoType type) {
+void SetTalkAtmo(AtmoType type) {
     if (AtmoManager* atmo = GameScene::atmoManager()) atmo->SetActiveAtmo(type);
 }
 
@@ -51,7 +51,7 @@ void TalkState::OnEnterState() {
     subscribedTo_ = d;
     d->gameObject()->SetActive(true);
     d->StartTalking(player.get(), npc.get());
-    SetAtmo(AtmoType::Birds);
+    SetTalkAtmo(AtmoType::Birds);
 }
 
 void TalkState::OnExitState() {
@@ -137,7 +137,7 @@ void TalkState::SwitchOff() {
     if (SoundDefinition* sound = switchSound.get(); sound && camera)
         sound->Play(camera->gameObject(), 1, 1);
     if (camera) camera->Invert();
-    SetAtmo(AtmoType::Inside);
+    SetTalkAtmo(AtmoType::Inside);
 }
 
 void TalkState::Update() {
