@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include "engine/core/Find.h"
+#include "engine/core/Time.h"
 #include "engine/data/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 
@@ -151,8 +152,11 @@ TEST_P(DialogEndingTest, TheEndingIsActedOutAndThePairMeetAgainOrTheSceneEnds) {
         ASSERT_TRUE(WaitFor([this] { return ScriptState() == talk.talk; }, 15));
         // She walks on the way she now faces and meets him again, facing her.
         EXPECT_NE(talk.npc->lookDir(), talk.player->lookDir());
-        ASSERT_TRUE(WaitFor([this] { return NpcBubble()->text() == "dialog_again"; }, 5));
+        // "again" waits a second (its delay) with nothing shown, then he speaks.
         EXPECT_EQ(Item(), "again");
+        const float met = engine::Time::time();
+        ASSERT_TRUE(WaitFor([this] { return NpcBubble()->text() == "dialog_again"; }, 5));
+        EXPECT_NEAR(engine::Time::time() - met, 1.0f, 2 * kFrame);
         EXPECT_TRUE(talk.npc->isVisible());
         EXPECT_THAT(endings, IsEmpty());
     }
