@@ -38,7 +38,8 @@ void DialogData::OnLoaded() {
         if (!names.insert(items[i].name).second)
             fail(field + ".name", "the item '" + items[i].name + "' is named twice");
         if (!(items[i].delay >= 0))
-            fail(field + ".delay", "expected 0 or more seconds, got " + std::to_string(items[i].delay));
+            fail(field + ".delay",
+                 "expected 0 or more seconds, got " + std::to_string(items[i].delay));
     }
     auto known = [&names](const std::string& n) { return names.count(n) > 0; };
     if (!known(startItem)) fail("startItem", "there is no item '" + startItem + "'");

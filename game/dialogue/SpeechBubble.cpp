@@ -26,8 +26,7 @@ float SpeechBubble::EvenWidth(const std::string& text, engine::ui::TextSettings 
     const int lines = oneLine > 0 ? static_cast<int>(full / oneLine + 0.5f) : 1;
     // From an even share of the one-line width up, until no extra line is needed.
     width /= static_cast<float>(std::max(lines, 1));
-    while (width < maxWidth && PreferredHeight(text, settings, width) > full + 0.5f)
-        width *= 1.04f;
+    while (width < maxWidth && PreferredHeight(text, settings, width) > full + 0.5f) width *= 1.04f;
     return std::min(width + 2, maxWidth);
 }
 

@@ -20,7 +20,7 @@ ENGINE_REGISTER(TalkState)
 
 namespace {
 
-void SetAtmo(AtmoType type) {
+void SetTalkAtmo(AtmoType type) {
     if (AtmoManager* atmo = GameScene::atmoManager()) atmo->SetActiveAtmo(type);
 }
 
@@ -51,7 +51,7 @@ void TalkState::OnEnterState() {
     subscribedTo_ = d;
     d->gameObject()->SetActive(true);
     d->StartTalking(player.get(), npc.get());
-    SetAtmo(AtmoType::Birds);
+    SetTalkAtmo(AtmoType::Birds);
 }
 
 void TalkState::OnExitState() {
@@ -93,41 +93,41 @@ void TalkState::OnDialogEnded(DialogEndingType type) {
         if (self) self->SwitchOff();
     };
     switch (type) {
-    case DialogEndingType::PlayerLeave:
-        p->QueueAction("anim-talkpc-wait-talkpc", switchOff);
-        p->QueueAction("anim-talkpc-wait-talkpc");
-        p->QueueAction("anim-talkpc-wait-talkpc");
-        p->QueueAction("anim-talknpc-turn-leave-walk");
-        p->QueueAction("anim-walk-loop-walk");
-        break;
-    case DialogEndingType::PlayerLeaveNPCSad:
-        n->QueueAction("anim-talknpc-wait-talknpc", switchOff);
-        n->QueueAction("anim-talknpc-talkpcsad");
-        n->QueueAction("anim-talkpcsad-wait-talkpcsad");
-        n->QueueAction("anim-talkpcsad");
-        for (int i = 0; i < 4; ++i) p->QueueAction("anim-talkpc-wait-talkpc");
-        p->QueueAction("anim-talknpc-turn-leave-walk");
-        p->QueueAction("anim-walk-loop-walk");
-        break;
-    case DialogEndingType::NPCLeavePlayerSad:
-        n->QueueAction("anim-talknpc-turn-leave-walk");
-        n->QueueAction("anim-walk-loop-walk");
-        break;
-    case DialogEndingType::BothLeave: {
-        n->QueueAction("anim-talknpc-wait-talknpc");
-        n->QueueAction("anim-talknpc-turn-leave-walk");
-        n->QueueAction("anim-walk-loop-walk");
-        engine::Ref<Character> walker(p);
-        bothGone_ = false;
-        SceneExtensions::DelayedAction(this, kBothLeaveDelay, [self, walker] {
-            if (!self || !walker) return;
-            self->bothGone_ = true;
-            self->SwitchOff();
-            walker->QueueAction("anim-talknpc-turn-leave-walk");
-            walker->QueueAction("anim-walk-loop-walk");
-        });
-        break;
-    }
+        case DialogEndingType::PlayerLeave:
+            p->QueueAction("anim-talkpc-wait-talkpc", switchOff);
+            p->QueueAction("anim-talkpc-wait-talkpc");
+            p->QueueAction("anim-talkpc-wait-talkpc");
+            p->QueueAction("anim-talknpc-turn-leave-walk");
+            p->QueueAction("anim-walk-loop-walk");
+            break;
+        case DialogEndingType::PlayerLeaveNPCSad:
+            n->QueueAction("anim-talknpc-wait-talknpc", switchOff);
+            n->QueueAction("anim-talknpc-talkpcsad");
+            n->QueueAction("anim-talkpcsad-wait-talkpcsad");
+            n->QueueAction("anim-talkpcsad");
+            for (int i = 0; i < 4; ++i) p->QueueAction("anim-talkpc-wait-talkpc");
+            p->QueueAction("anim-talknpc-turn-leave-walk");
+            p->QueueAction("anim-walk-loop-walk");
+            break;
+        case DialogEndingType::NPCLeavePlayerSad:
+            n->QueueAction("anim-talknpc-turn-leave-walk");
+            n->QueueAction("anim-walk-loop-walk");
+            break;
+        case DialogEndingType::BothLeave: {
+            n->QueueAction("anim-talknpc-wait-talknpc");
+            n->QueueAction("anim-talknpc-turn-leave-walk");
+            n->QueueAction("anim-walk-loop-walk");
+            engine::Ref<Character> walker(p);
+            bothGone_ = false;
+            SceneExtensions::DelayedAction(this, kBothLeaveDelay, [self, walker] {
+                if (!self || !walker) return;
+                self->bothGone_ = true;
+                self->SwitchOff();
+                walker->QueueAction("anim-talknpc-turn-leave-walk");
+                walker->QueueAction("anim-walk-loop-walk");
+            });
+            break;
+        }
     }
     dialogFinished = true;
 }
@@ -137,7 +137,7 @@ void TalkState::SwitchOff() {
     if (SoundDefinition* sound = switchSound.get(); sound && camera)
         sound->Play(camera->gameObject(), 1, 1);
     if (camera) camera->Invert();
-    SetAtmo(AtmoType::Inside);
+    SetTalkAtmo(AtmoType::Inside);
 }
 
 void TalkState::Update() {

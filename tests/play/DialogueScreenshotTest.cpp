@@ -33,7 +33,9 @@ namespace {
 
 struct ScreenBox {
     float x0, y0, x1, y1;  // pixels from the bottom left
-    bool Overlaps(const ScreenBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Overlaps(const ScreenBox& o) const {
+        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
 };
 
 ScreenBox BoxOf(engine::GameObject* widget) {
@@ -63,8 +65,8 @@ protected:
         engine::PlayerPrefs::SetString("language", GetParam());
         // The game template's fonts: hand-lettered for Latin, a handwritten Japanese font.
         auto* fonts = engine::GameObject::Create("Fonts")->AddComponent<game::FontManager>();
-        fonts->defaultFont = engine::ui::Font::Load("fonts/ComicNeue-Bold.otf",
-                                                    {"fonts/DroidSansFallbackFull.ttf"});
+        fonts->defaultFont =
+            engine::ui::Font::Load("fonts/ComicNeue-Bold.otf", {"fonts/DroidSansFallbackFull.ttf"});
         game::LanguageFontOverride& ja = fonts->languageOverrides.emplace_back();
         ja.languages = {"ja"};
         ja.font = engine::ui::Font::Load("fonts/kiloji.ttf", {"fonts/DroidSansFallbackFull.ttf"});
@@ -87,7 +89,8 @@ protected:
         engine::GameObject::Create("Clock")->AddComponent<game::FrameTickManager>();
         auto* animations = engine::GameObject::Create("Animations");
         animations->SetActive(false);
-        animations->AddComponent<game::AnimationManager>()->animationFolders = {"assets/animations"};
+        animations->AddComponent<game::AnimationManager>()->animationFolders = {
+            "assets/animations"};
         animations->SetActive(true);
         engine::GameObject::Create("Characters")->AddComponent<game::CharacterManager>();
         auto* root = engine::GameObject::Create("Talk");
@@ -109,9 +112,9 @@ protected:
         auto image = engine::RenderSystem::current().ReadScreenPixels();
         EXPECT_TRUE(image.has_value());
         if (!image) return {};
-        image->SavePng(
-            (testsupport::OutputDir() / ("dialogue-" + std::string(GetParam()) + "-" + name + ".png"))
-                .string());
+        image->SavePng((testsupport::OutputDir() /
+                        ("dialogue-" + std::string(GetParam()) + "-" + name + ".png"))
+                           .string());
         return *image;
     }
     static engine::GameObject* BubbleOf(game::LocalizedText* label) {

@@ -92,6 +92,20 @@ std::vector<Expected> ScriptedAnimations() {
         {"anim-sexchange-idlewait", Travel::InPlace, false, {}, true},
         {"anim-sexchange-plugpins", Travel::InPlace, false, {"male"}},
         {"anim-sexchange-leave", Travel::Forward},
+        // The talk.
+        {"anim-walk-stop-talkpc", Travel::Forward},
+        {"anim-talkpc-switch-talkpc"},
+        {"anim-talkpc", Travel::InPlace, false, {}, true},
+        {"anim-talkpc-talk-talkpc", Travel::InPlace, false, {}, true},
+        {"anim-talkpc-wait-talkpc"},
+        {"anim-talkpc-talkpcsad"},
+        {"anim-talkpcsad-wait-talkpcsad"},
+        {"anim-talkpcsad", Travel::InPlace, false, {}, true},
+        {"anim-talknpc", Travel::InPlace, false, {}, true},
+        {"anim-talknpc-talk-talknpc", Travel::InPlace, false, {}, true},
+        {"anim-talknpc-wait-talknpc"},
+        {"anim-talknpc-talkpcsad"},
+        {"anim-talknpc-turn-leave-walk", Travel::Backward, true},
     };
     for (const char* tempo : {"0", "1", "2"}) {
         const std::string s = tempo;

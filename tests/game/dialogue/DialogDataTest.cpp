@@ -89,9 +89,9 @@ TEST_F(DialogDataTest, LookupsTakeTheFirstMatchAndTheIdsComeLineThenOptions) {
     EXPECT_EQ(d.GetItem("zz"), nullptr);
     EXPECT_EQ(d.GetEnding("b")->type, DialogEndingType::NPCLeavePlayerSad);
     EXPECT_EQ(d.GetEnding("start"), nullptr);
-    EXPECT_THAT(d.GetAllStringIds(), ElementsAre("dialog_start", "dialog_start_o0",
-                                                 "dialog_start_o1", "dialog_a", "dialog_b",
-                                                 "dialog_a"));
+    EXPECT_THAT(d.GetAllStringIds(),
+                ElementsAre("dialog_start", "dialog_start_o0", "dialog_start_o1", "dialog_a",
+                            "dialog_b", "dialog_a"));
 }
 
 TEST_F(DialogDataTest, TheBenchConversationIsWholeInEveryLanguage) {
@@ -104,8 +104,9 @@ TEST_F(DialogDataTest, TheBenchConversationIsWholeInEveryLanguage) {
             EXPECT_TRUE(table.count(id)) << id << " has no text in " << lang;
             if (!table.count(id)) continue;
             // The speech takes the English wording of the variation shown.
-            EXPECT_EQ(game::Localization::Split(table.at(id)).size(),
-                      game::Localization::Split(game::Localization::strings().at("en").at(id)).size())
+            EXPECT_EQ(
+                game::Localization::Split(table.at(id)).size(),
+                game::Localization::Split(game::Localization::strings().at("en").at(id)).size())
                 << id << " in " << lang << ": variations differ from English";
         }
     std::set<DialogEndingType> kinds;

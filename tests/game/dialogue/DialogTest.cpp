@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include "engine/core/Find.h"
+#include "engine/core/Time.h"
 #include "engine/data/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 
@@ -100,7 +101,8 @@ TEST_F(DialogTest, UnansweredButtonsWobbleOneAfterAnotherThenRest) {
     float quiet = 0;
     for (int i = 0; i < static_cast<int>(4.3f / kFrame); ++i) {
         runtime.StepFrame(kFrame);
-        quiet = std::max({quiet, std::abs(first->localRotation()), std::abs(second->localRotation())});
+        quiet =
+            std::max({quiet, std::abs(first->localRotation()), std::abs(second->localRotation())});
     }
     EXPECT_EQ(quiet, 0) << "then a rest";
     EXPECT_GT(peak(first, 0.8f), 0) << "and again";
@@ -131,9 +133,9 @@ TEST_P(DialogEndingTest, TheEndingIsActedOutAndThePairMeetAgainOrTheSceneEnds) {
     const bool npcLeaves =
         c.type == DialogEndingType::NPCLeavePlayerSad || c.type == DialogEndingType::BothLeave;
     EXPECT_EQ(talk.npc->queueEndAction(), npcLeaves ? "anim-walk-loop-walk"
-                                         : c.type == DialogEndingType::PlayerLeaveNPCSad
-                                             ? "anim-talkpcsad"
-                                             : "anim-talknpc");
+                                          : c.type == DialogEndingType::PlayerLeaveNPCSad
+                                              ? "anim-talkpcsad"
+                                              : "anim-talknpc");
     ASSERT_TRUE(WaitFor([this] { return !talk.npc->isVisible(); }, 30)) << "someone walks off";
     if (npcLeaves) {
         EXPECT_LT(talk.npc->transform()->position().x, npcX) << "he walks off away from her";
@@ -150,8 +152,11 @@ TEST_P(DialogEndingTest, TheEndingIsActedOutAndThePairMeetAgainOrTheSceneEnds) {
         ASSERT_TRUE(WaitFor([this] { return ScriptState() == talk.talk; }, 15));
         // She walks on the way she now faces and meets him again, facing her.
         EXPECT_NE(talk.npc->lookDir(), talk.player->lookDir());
-        ASSERT_TRUE(WaitFor([this] { return NpcBubble()->text() == "dialog_again"; }, 5));
+        // "again" waits a second (its delay) with nothing shown, then he speaks.
         EXPECT_EQ(Item(), "again");
+        const float met = engine::Time::time();
+        ASSERT_TRUE(WaitFor([this] { return NpcBubble()->text() == "dialog_again"; }, 5));
+        EXPECT_NEAR(engine::Time::time() - met, 1.0f, 2 * kFrame);
         EXPECT_TRUE(talk.npc->isVisible());
         EXPECT_THAT(endings, IsEmpty());
     }
@@ -160,10 +165,11 @@ TEST_P(DialogEndingTest, TheEndingIsActedOutAndThePairMeetAgainOrTheSceneEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, DialogEndingTest,
-    ::testing::Values(EndingCase{"PlayerLeave", {0, 1}, DialogEndingType::PlayerLeave, "hurry"},
-                      EndingCase{"PlayerLeaveNPCSad", {1, 1}, DialogEndingType::PlayerLeaveNPCSad, "gone"},
-                      EndingCase{"NPCLeavePlayerSad", {1, 0, 1}, DialogEndingType::NPCLeavePlayerSad, "goodbye"},
-                      EndingCase{"BothLeave", {0, 0, 0}, DialogEndingType::BothLeave, "tomorrow"}),
+    ::testing::Values(
+        EndingCase{"PlayerLeave", {0, 1}, DialogEndingType::PlayerLeave, "hurry"},
+        EndingCase{"PlayerLeaveNPCSad", {1, 1}, DialogEndingType::PlayerLeaveNPCSad, "gone"},
+        EndingCase{"NPCLeavePlayerSad", {1, 0, 1}, DialogEndingType::NPCLeavePlayerSad, "goodbye"},
+        EndingCase{"BothLeave", {0, 0, 0}, DialogEndingType::BothLeave, "tomorrow"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, TheAnswersSitOnTheWomansSide) {
@@ -191,10 +197,12 @@ TEST_F(DialogTest, AMissingLineIsSilentAMissingTextIsReportedAndAMissingEndingLo
     talk.dialog->dialog.asset = &broken;
     Enter();
     bool bubble = false;
-    ASSERT_TRUE(WaitFor([&] {
-        bubble = bubble || Shown(NpcBubble());
-        return talk.dialog->waitingForSelection;
-    }, 10));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            bubble = bubble || Shown(NpcBubble());
+            return talk.dialog->waitingForSelection;
+        },
+        10));
     EXPECT_FALSE(bubble) << "a line missing from the table shows no bubble";
     EXPECT_EQ(talk.npc->currentAction(), "anim-talknpc") << "and he does not speak";
     ASSERT_TRUE(Shown(Button(0)));
@@ -205,7 +213,8 @@ TEST_F(DialogTest, AMissingLineIsSilentAMissingTextIsReportedAndAMissingEndingLo
     talk.dialog->SelectOption(1);  // hidden: no answer behind it
     EXPECT_EQ(talk.dialog->selectedOptionId, -1);
     talk.dialog->SelectOption(0);
-    ASSERT_TRUE(WaitFor([this] { return Item() == "alsounwritten" && !talk.dialog->isTalking(); }, 10));
+    ASSERT_TRUE(
+        WaitFor([this] { return Item() == "alsounwritten" && !talk.dialog->isTalking(); }, 10));
     EXPECT_THAT(log.Messages(engine::LogLevel::Error),
                 ElementsAre(HasSubstr("Ending for 'alsounwritten' not found")));
     EXPECT_THAT(endedWith, IsEmpty());

@@ -52,8 +52,8 @@ inline game::Character* MakePerson(engine::Transform* parent, const std::string&
     root->transform()->SetPosition({x, 0, 0});
     auto* body = engine::GameObject::Create("Body", root->transform());
     auto* main = body->AddComponent<engine::SpriteRenderer>();
-    auto* pin =
-        engine::GameObject::Create("Pin", body->transform())->AddComponent<engine::SpriteRenderer>();
+    auto* pin = engine::GameObject::Create("Pin", body->transform())
+                    ->AddComponent<engine::SpriteRenderer>();
     auto* shadow = engine::GameObject::Create("Shadow", root->transform())
                        ->AddComponent<engine::SpriteRenderer>();
     body->AddComponent<game::SpriteAnimationControllerQueued>();
@@ -79,7 +79,8 @@ inline TalkScene BuildTalk(engine::Transform* subScene, engine::Camera* camera) 
     s.player->SetIsFemale(true);
     s.npc = MakePerson(people->transform(), "Stranger", 0);
     auto* bench = engine::GameObject::Create("Bench", people->transform());
-    bench->AddComponent<engine::SpriteRenderer>()->sprite = engine::RenderAssets::FindSprite("atlases/dialogue#bench");
+    bench->AddComponent<engine::SpriteRenderer>()->sprite =
+        engine::RenderAssets::FindSprite("atlases/dialogue#bench");
     s.bench = bench->transform();
 
     auto* canvas = engine::Instantiate(engine::TemplateRef("templates/dialogue-bubble.json"),
