@@ -2,6 +2,7 @@
 // what has left it back along its right axis, never an ignored body; start positions come
 // back for the objects that are still there; an object rides a joint's connected anchor;
 // trigger entries reach another object; the editor aid removes itself.
+#include "engine/data/Instantiate.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "game/joints/FollowConnectedBody.h"
 #include "game/joints/FollowConnectedInEditor.h"
@@ -43,11 +44,22 @@ TEST_F(ForceFieldTest, ItPushesOnlyWhatHasLeftTheViewAndNeverAnIgnoredBody) {
     EXPECT_EQ(outside->velocity().y, 0);
 }
 
-TEST_F(ForceFieldTest, AFieldTurnedRoundPushesAnEscapedBodyBackIntoView) {
-    // The field points left; a body flung off the right edge comes back.
+TEST_F(ForceFieldTest, APinThrownOutOfViewIsPushedBackByAFieldTurnedRound) {
+    // The field points left; a pin flung off the right edge comes back.
     Field(180);
-    Rigidbody2D* body = Disc("Thrown", {ViewX(0.8f), 0}, 0.15f);
-    body->SetVelocity({20, 0});
+    Vec3 start{ViewX(0.75f), 0, 0};
+    GameObject* go = Instantiate("templates/pin.json", nullptr, start, 0);
+    ASSERT_NE(go, nullptr);
+    Rigidbody2D* body = go->GetComponent<Rigidbody2D>();
+    Down(0, start.xy());
+    Frames(2);
+    ASSERT_EQ(Held(0), body);
+    for (int i = 1; i <= 5; ++i) {
+        Move(0, start.xy() + Vec2{0.25f * i, 0});
+        Frame();
+    }
+    Lift(0);
+    ASSERT_GT(body->velocity().x, 5) << "thrown";
     float farthest = 0;
     bool wasOutside = false;
     for (int i = 0; i < 150; ++i) {
