@@ -240,7 +240,7 @@ TEST_F(CableScenesTest, AfterTheRowTheKnobAndFivePressesBringTheCableWhosePlugGo
     EXPECT_EQ(cablePlug->plugged.get(), PropComponent<game::Plug>("Button/Floor Socket"));
     Wait(2);
     EXPECT_THAT(endings, ElementsAre("nextcable"));
-    EXPECT_THAT(entered, ElementsAre("First Cable", "Button", "First Cable"));
+    EXPECT_THAT(entered, ElementsAre("First Cable", "Button", "Two Cables"));
     EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
 }
 

@@ -238,7 +238,8 @@ TEST_F(OpeningTest, AFirstStartPlaysTheRunTheTitleTheRowAndTheButtonToItsNextCab
     ASSERT_TRUE(WaitFor([this] { return Ended("nextcable") && entered.back() != "Button"; }, 4));
     EXPECT_THAT(endings, ElementsAre("", "title", "", "nextcable", "stups", "nightcouple", "hit",
                                      "stups", "finished", "nextcable"));
-    EXPECT_EQ(ProgressEvents().size(), 2u) << "no level was passed again";
+    EXPECT_EQ(game::Progress::levelProgress(), 3) << "the next cable is level 3";
+    EXPECT_EQ(ProgressEvents().size(), 3u) << "its rise reported once";
     EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
 }
 

@@ -1,0 +1,120 @@
+// Level 3 from its start to the next cable, played with a finger: the first cable plugged in
+// (the man walks in), both (he presses out the pins and, a woman, walks after them; the
+// pins flung out to both sides), both unplugged and both knobs on (the talk, answered with
+// the first answers in one run and the second in the other), and the end cable plugged in
+// with a knob on. Shots: level3_two-cables, level3_change, level3_walk-pins, level3_knobs,
+// level3_talk, level3_end-cable.
+#include "tests/play/Level3Fixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class Level3Route : public Level3PlayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Level3Route, FromTheTwoCablesThroughTheThreeVisitsOfTheChangeToTheNextCable) {
+    const int answer = GetParam();
+    ASSERT_TRUE(InSubScene("Two Cables", 3));
+    EXPECT_EQ(game::Progress::levelProgress(), 3);
+    Wait(1.5f);  // the first cable drops from its hook
+    if (answer == 0) Shoot("two-cables");
+
+    // Visit 1: the first cable in; the man walks in and breathes in, and the story comes back.
+    PlugInto("Left Cable/Plug", "Left Socket");
+    ASSERT_TRUE(InSubScene("Change", 3)) << "the first plug-in goes to the change";
+    ASSERT_TRUE(InSubScene("Two Cables", 15)) << "the first visit ends by itself";
+    EXPECT_THAT(endings, ElementsAre("sexchange", ""));
+    EXPECT_EQ(Script()->plugCount(), 1);
+
+    // Visit 2: the second cable in; a finger held on the man presses out both pins.
+    PlugInto("Right Cable/Plug", "Right Socket");
+    ASSERT_TRUE(InSubScene("Change", 3)) << "both plugged go to the change again";
+    EXPECT_TRUE(Prop("Two Cables/Knob 1")->gameObject()->activeSelf()) << "the first knob came";
+    auto* shit = PropComponent<game::SexChangeStateShit>("Change/Script/Shit");
+    ASSERT_TRUE(WaitFor([&] { return shit->started; }, 3)) << "he squats";
+    const engine::Rect man = Walker()->screenRect();
+    finger.TouchDown(0, {man.x + man.width / 2, man.y + man.height / 2});
+    auto* walk = PropComponent<game::WalkSceneState>("Change/Script/Walk");
+    bool halfway = false;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!halfway && shit->shitProgress > 1.3f && answer == 0) {
+            halfway = true;
+            Shoot("change");
+        }
+        return ChangeMachine()->currentState() == walk;
+    }, 10)) << "the pins never came out";
+    finger.TouchUp(0);
+    EXPECT_TRUE(Walker()->isFemale());
+
+    // The walk: one pin tossed a little way, she walks after it; then both flung out of
+    // sight, one to each side.
+    ASSERT_TRUE(WaitFor([&] { return Walker()->currentAction() == "anim-sexchange-idle"; }, 4));
+    Wait(1);
+    Fling(PinNo(1), {1.5f, 0.8f}, 0.35f);
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string a = Walker()->currentAction();
+        return a.size() > 5 && a.compare(a.size() - 5, 5, "-walk") == 0;
+    }, 5)) << "she never set off after the pin";
+    Wait(0.5f);
+    if (answer == 0) Shoot("walk-pins");
+    Wait(2.5f);
+    // As a player would: whichever pin is still in sight is thrown again, the first to
+    // the left, the second to the right, until the scene goes on.
+    for (int round = 0; round < 8 && !Ended("shitfinished"); ++round) {
+        for (int i : {1, 2}) {
+            game::Pin* p = PinNo(i);
+            const float v = engine::Camera::main()->WorldToViewportPoint(
+                                {p->physicObj->position().x, 0, 0}).x;
+            if (p->gameObject()->activeInHierarchy() && v > 0 && v < 1)
+                Fling(p, {i == 1 ? -3.0f : 3.0f, 1.5f}, 0.15f);
+        }
+        WaitFor([&] { return Ended("shitfinished"); }, 2);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Ended("shitfinished"); }, 20)) << "the pins stayed in view";
+    ASSERT_TRUE(InSubScene("Two Cables", 4));
+    EXPECT_TRUE(Script()->shitFinished);
+
+    // Both cables out: the second knob comes; both knobs on: the third visit.
+    PullOut("Left Cable/Plug", {-4.6f, -2.9f});
+    PullOut("Right Cable/Plug", {4.6f, -2.9f});
+    EXPECT_EQ(Script()->plugCount(), 0);
+    ASSERT_TRUE(WaitFor([] { return Prop("Two Cables/Knob 2")->gameObject()->activeSelf(); }, 1));
+    TapProp("Two Cables/Knob 1");
+    EXPECT_TRUE(game::MainCamera::isInverted()) << "a knob on turns the view negative";
+    if (answer == 0) Shoot("knobs");
+    TapProp("Two Cables/Knob 2");
+    ASSERT_TRUE(InSubScene("Change", 3));
+
+    // Visit 3: they meet by the bench and talk; the answers until the stranger leaves her.
+    auto* talk = PropComponent<game::TalkState>("Change/Script/Talk");
+    ASSERT_TRUE(WaitFor([&] { return ChangeMachine()->currentState() == talk; }, 15))
+        << "they never met";
+    bool shot = false;
+    for (int i = 0; i < 8 && !Ended("talkfinished"); ++i) {
+        if (!Answer(answer, 30)) break;
+        if (!shot && answer == 0) {
+            shot = true;
+            Shoot("talk");
+        }
+    }
+    ASSERT_TRUE(WaitFor([&] { return Ended("talkfinished"); }, 40)) << "the talk never ended";
+    ASSERT_TRUE(InSubScene("Two Cables", 4));
+
+    // The end cable has come down: into a socket, a knob on, and on to the next cable.
+    EXPECT_TRUE(Prop("Two Cables/End Cable")->gameObject()->activeSelf());
+    Wait(1);
+    if (answer == 0) Shoot("end-cable");
+    PlugInto("End Cable/Plug", "Left Socket");
+    TapProp("Two Cables/Knob 2");
+    ASSERT_TRUE(WaitFor([&] { return Ended("nextcable"); }, 2))
+        << "the end cable " << (Script()->endCablePlug->isPluggedOrFixed() ? "in" : "not in");
+    EXPECT_THAT(endings, ElementsAre("sexchange", "", "sexchange", "shitfinished", "sexchange",
+                                     "talkfinished", "nextcable"));
+    EXPECT_THAT(log.Messages(engine::LogLevel::Error), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Level3Route, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "FirstAnswers" : "SecondAnswers"; });
+
+}  // namespace
