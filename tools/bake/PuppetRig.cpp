@@ -1,6 +1,7 @@
 #include "tools/bake/PuppetRig.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "tools/bake/SourceField.h"
 
@@ -11,6 +12,14 @@ namespace {
 constexpr const char* kPartNames[kPuppetPartCount] = {
     "upperArmFar", "foreArmFar", "thighFar",     "shinFar",    "body",
     "head",        "thighNear",  "shinNear",     "upperArmNear", "foreArmNear"};
+
+// 8, 12.5, -3.25: as a person writes it.
+std::string Degrees(double v) {
+    std::string text = std::to_string(std::round(v * 1000) / 1000);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text + "°";
+}
 
 std::string PartList() {
     std::string list;
@@ -126,7 +135,7 @@ void ReadPart(const SourceField& field, PuppetPart part, PuppetRig& puppet) {
         const JointMeasure m = JointMeasureOf(part, puppet.pose);
         if (m.atPose < lo - 1e-9 || m.atPose > hi + 1e-9) {
             limits->Fail("the start pose's " + std::string(m.value) + " (" +
-                         std::to_string(m.atPose) + "°) lies outside these limits");
+                         Degrees(m.atPose) + ") lies outside these limits");
         }
         spec.limits = std::pair{lo, hi};
     }
