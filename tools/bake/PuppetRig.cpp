@@ -147,7 +147,7 @@ PuppetRig LoadPuppetRig(const std::filesystem::path& file, const std::filesystem
     const nlohmann::json source = SourceField::ParseFile(file);
     const SourceField root(source, file.string());
     root.AllowOnly({"figure", "pose", "layer", "sortingLayer", "sortingOrder", "drag",
-                    "angularDrag", "fadeInGravity", "overlay", "parts", "cables"});
+                    "angularDrag", "fadeInGravity", "overlay", "parts", "cables", "legs"});
     PuppetRig puppet;
     puppet.file = file.string();
     puppet.name = file.stem().string();
@@ -187,6 +187,27 @@ PuppetRig LoadPuppetRig(const std::filesystem::path& file, const std::filesystem
         ReadPart(parts.At(key), *part, puppet);
     }
     puppet.parts[static_cast<size_t>(PuppetPart::Body)].role = PartRole::Body;
+    if (const auto legs = root.Find("legs")) {
+        legs->AllowOnly({"step", "frames", "lift", "limits"});
+        LegsSpec spec;
+        spec.step = legs->Number("step", spec.step, 2, 200);
+        spec.frames = legs->Integer("frames", spec.frames, 2, 24);
+        spec.lift = legs->Number("lift", spec.lift, 0, 60);
+        if (const auto limits = legs->Find("limits")) {
+            if (limits->Size() != 2) limits->Fail("expected [min, max] in degrees");
+            spec.limits = {(*limits)[0].Number(-180, 0), (*limits)[1].Number(0, 180)};
+        }
+        for (PuppetPart leg : {PuppetPart::ThighNear, PuppetPart::ShinNear, PuppetPart::ThighFar,
+                               PuppetPart::ShinFar}) {
+            PuppetPartSpec& part = puppet.parts[static_cast<size_t>(leg)];
+            if (parts.Has(PuppetPartName(leg))) {
+                parts.At(PuppetPartName(leg))
+                    .Fail("drawn legs (\"legs\") replace the thighs and shins: leave them out");
+            }
+            part.role = PartRole::None;
+        }
+        puppet.legs = spec;
+    }
     if (const auto cables = root.Find("cables")) {
         for (size_t i = 0; i < cables->Size(); ++i) {
             const auto bone = BoneByName((*cables)[i].String());
