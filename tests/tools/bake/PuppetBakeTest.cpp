@@ -146,6 +146,10 @@ TEST_F(PuppetBake, ABrokenRigFileIsNamedWithItsFieldAndKeepsTheLastGoodOutputs) 
         {R"({"figure": "person", "pose": "stand", "parts": {"upperArmNear": "none"},
              "cables": ["handNear"]})", "cables", "left out"},
         {R"({"figure": "person", "pose": "stand", "parts": {}, "colour": 1})", "colour", ""},
+        {R"({"figure": "person", "pose": "stand", "parts": {"shinFar": {}}, "legs": {}})",
+         "parts.shinFar", "drawn legs"},
+        {R"({"figure": "person", "pose": "stand", "parts": {}, "legs": {"frames": 1}})",
+         "legs.frames", ""},
         {R"({"figure": "person", "pose": "stand", "parts": {)", "", ""},
     };
     for (const Case& c : cases) {
@@ -168,6 +172,52 @@ TEST_F(PuppetBake, ABrokenRigFileIsNamedWithItsFieldAndKeepsTheLastGoodOutputs) 
     EXPECT_FALSE(std::filesystem::exists(out / "templates/puppets/man.json"));
     EXPECT_FALSE(std::filesystem::exists(out / "atlases/puppet-man.png"));
     EXPECT_FALSE(std::filesystem::exists(out / "assets/animations/puppets/anim-puppet-man.json"));
+}
+
+// Drawn legs instead of thighs and shins: the legs, the hips that follow them and the hinge
+// the legs read, and a step each way whose offsets carry the legs one step and land.
+TEST_F(PuppetBake, DrawnLegsStepByTheirOffsetsAndReadTheHipHinge) {
+    WriteSource("puppets/walker.json", R"({"figure": "person", "pose": "stand",
+      "parts": {"head": {}, "upperArmNear": {}},
+      "legs": {"step": 30, "frames": 5, "limits": [-20, 25]}})");
+    const BakeReport report = Run();
+    ASSERT_TRUE(report.errors.empty()) << report.errors.front();
+    const Json root = Template("walker").at("root");
+    std::map<std::string, const Json*> children;
+    for (const Json& c : root.at("children")) children[c.at("name")] = &c;
+    ASSERT_EQ(children.size(), 3u);  // body, legs, hips: siblings, so the hips move alone
+    const Json& legs = *children.at("legs");
+    const Json& hips = *children.at("hips");
+    const Json& body = *children.at("body");
+    EXPECT_EQ(legs.at("position"), hips.at("position"));
+    EXPECT_EQ(body.at("position"), hips.at("position"));  // FollowLegs puts the chest there
+    const Json* pull = Component(legs, "PuppetLegs");
+    ASSERT_NE(pull, nullptr);
+    EXPECT_EQ(pull->at("fields").at("rightAnimName"), "puppet-walker-legs-right");
+    EXPECT_EQ(pull->at("fields").at("leftAnimName"), "puppet-walker-legs-left");
+    const Json* hinge = Component(body, "HingeJoint2D");
+    ASSERT_NE(hinge, nullptr);
+    EXPECT_EQ(pull->at("fields").at("forceHinge").at("ref"), hinge->at("id"));
+    EXPECT_EQ(hinge->at("fields").at("connectedBody").at("ref"),
+              Component(hips, "Rigidbody2D")->at("id"));
+    EXPECT_EQ(Component(hips, "Rigidbody2D")->at("fields").at("bodyType"), "Kinematic");
+    EXPECT_DOUBLE_EQ(hinge->at("fields").at("limits").at("min"), -25);
+    EXPECT_DOUBLE_EQ(hinge->at("fields").at("limits").at("max"), 20);
+    EXPECT_GT(hinge->at("fields").at("anchor")[1].get<double>(), 1);  // at the hips
+    EXPECT_EQ(Component(hips, "FollowLegs")->at("fields").at("chest").at("ref"),
+              Component(body, "Rigidbody2D")->at("id"));
+
+    for (const auto& [name, sign] : {std::pair{"right", 1}, {"left", -1}}) {
+        SCOPED_TRACE(name);
+        const Json anim = Json::parse(ReadText(
+            out / "assets/animations/puppets" / ("anim-puppet-walker-legs-" + std::string(name) + ".json")));
+        const Json& frames = anim.at("fields").at("frames");
+        ASSERT_EQ(frames.size(), 6u);  // five moving, one landed
+        double travel = 0;
+        for (const Json& f : frames) travel += f.at("offset")[0].get<double>();
+        EXPECT_DOUBLE_EQ(travel, sign * 30);
+        EXPECT_DOUBLE_EQ(frames.back().at("offset")[0].get<double>(), 0);
+    }
 }
 
 TEST_F(PuppetBake, AnUnchangedPuppetIsNotBakedAgain) {
