@@ -26,9 +26,9 @@ namespace {
 constexpr const char* kTemplateFolder = "templates/puppets";
 constexpr const char* kStampFolder = "puppets";
 constexpr const char* kAnimationFolder = "assets/animations/puppets";
-constexpr double kJointOverlap = 2;    // limb strokes run this far past their joint
-constexpr double kLimbHalfWidth = 7;   // half the width of a limb's collider, pixels
-constexpr int kFirstId = 9000;         // object and component ids of puppet templates
+constexpr double kJointOverlap = 2;   // limb strokes run this far past their joint
+constexpr double kLimbHalfWidth = 7;  // half the width of a limb's collider, pixels
+constexpr int kFirstId = 9000;        // object and component ids of puppet templates
 
 Point Add(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};
@@ -251,8 +251,8 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
         const PuppetPart holder = HolderOf(bone);
         if (!puppet.Drawn(holder)) {
             throw SourceError(puppet.file, "cables",
-                              std::string("a cable point on the part \"") +
-                                  PuppetPartName(holder) + "\", which is left out");
+                              std::string("a cable point on the part \"") + PuppetPartName(holder) +
+                                  "\", which is left out");
         }
     }
 
@@ -266,13 +266,13 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
     sprites.push_back(MakeAtlasSprite("figure", figure, rig.pivot.x, rig.pivot.y));
     sprites.push_back(
         MakeAtlasSprite("figure-shadow", shadow.image, shadow.pivot.x, shadow.pivot.y));
-    sprites.push_back(MakeAtlasSprite("figure-shadow-mirrored", mirrored.image,
-                                      mirrored.pivot.x, mirrored.pivot.y));
+    sprites.push_back(MakeAtlasSprite("figure-shadow-mirrored", mirrored.image, mirrored.pivot.x,
+                                      mirrored.pivot.y));
     const bool pin = !rig.overlay.empty();
     if (pin) {
         sprites.push_back(MakeAtlasSprite(
-            "figure-pin", DrawFrame(OverlayShapes(rig, frame, seed, "figure-pin"), 0),
-            rig.pivot.x, rig.pivot.y));
+            "figure-pin", DrawFrame(OverlayShapes(rig, frame, seed, "figure-pin"), 0), rig.pivot.x,
+            rig.pivot.y));
     }
 
     // Drawn legs: standing, a step right and a step left.
@@ -283,9 +283,10 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
     std::vector<LegsAnimation> legAnimations;
     if (puppet.legs) {
         const std::string base = PuppetAnimationName(puppet.name) + "-legs";
-        legAnimations = {{base, LegsFrames(rig, puppet.pose, *puppet.legs, 0, base)},
-                         {base + "-right", LegsFrames(rig, puppet.pose, *puppet.legs, 1, base + "-right")},
-                         {base + "-left", LegsFrames(rig, puppet.pose, *puppet.legs, -1, base + "-left")}};
+        legAnimations = {
+            {base, LegsFrames(rig, puppet.pose, *puppet.legs, 0, base)},
+            {base + "-right", LegsFrames(rig, puppet.pose, *puppet.legs, 1, base + "-right")},
+            {base + "-left", LegsFrames(rig, puppet.pose, *puppet.legs, -1, base + "-left")}};
         for (const auto& a : legAnimations)
             for (const LegsFrame& f : a.frames) {
                 const Image image = DrawFrame(f.drawing, 0);
@@ -293,8 +294,8 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
                     result.warnings.push_back(puppet.file + ": legs: \"" + f.drawing.name +
                                               "\" reaches the canvas edge and is cut off");
                 }
-                sprites.push_back(MakeAtlasSprite(f.drawing.name, image, f.drawing.pivot.x,
-                                                  f.drawing.pivot.y));
+                sprites.push_back(
+                    MakeAtlasSprite(f.drawing.name, image, f.drawing.pivot.x, f.drawing.pivot.y));
             }
     }
 
@@ -328,11 +329,12 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
                                 {"drag", puppet.drag},
                                 {"angularDrag", puppet.angularDrag}}}});
         components.push_back(Collider(rig, s, b.part, b.joint));
-        components.push_back({{"class", "SpriteRenderer"},
-                              {"fields",
-                               {{"sprite", "atlases/" + written.pageOf.at(b.sprite) + "#" + b.sprite},
-                                {"sortingLayerName", puppet.sortingLayer},
-                                {"sortingOrder", puppet.sortingOrder + static_cast<int>(b.part)}}}});
+        components.push_back(
+            {{"class", "SpriteRenderer"},
+             {"fields",
+              {{"sprite", "atlases/" + written.pageOf.at(b.sprite) + "#" + b.sprite},
+               {"sortingLayerName", puppet.sortingLayer},
+               {"sortingOrder", puppet.sortingOrder + static_cast<int>(b.part)}}}});
         if (b.part != PuppetPart::Body) {
             Json hinge = {{"connectedBody", {{"ref", bodyIds.at(parent)}}},
                           {"autoConfigureConnectedAnchor", true}};
@@ -344,28 +346,25 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
             }
             components.push_back({{"class", "HingeJoint2D"}, {"fields", hinge}});
         }
-        objects[b.part] = {{"id", objectId},
-                           {"name", b.sprite},
-                           {"layer", puppet.layer},
-                           {"position", Pair(World(Sub(b.joint, from)))},
-                           {"components", components},
-                           {"children", Json::array()}};
+        objects[b.part] = {
+            {"id", objectId},           {"name", b.sprite},
+            {"layer", puppet.layer},    {"position", Pair(World(Sub(b.joint, from)))},
+            {"components", components}, {"children", Json::array()}};
     }
     for (Bone bone : puppet.cables) {
         const PuppetPart holder = puppet.Carrier(HolderOf(bone));
         const int id = nextId++;
         const Point at = Sub(s.Origin(bone), originOf(holder));
-        static const char* kBoneNames[] = {"body", "head", "handNear", "handFar", "footNear",
-                                           "footFar"};
+        static const char* kBoneNames[] = {"body",    "head",     "handNear",
+                                           "handFar", "footNear", "footFar"};
         objects[holder]["children"].push_back(
             {{"id", id},
              {"name", std::string(kBoneNames[static_cast<int>(bone)]) + "Cable"},
              {"position", Pair(World(at))},
-             {"components",
-              Json::array({{{"class", "PuppetCableConnectionPoint"},
-                            {"fields",
-                             {{"connectionBody", {{"ref", bodyIds.at(holder)}}},
-                              {"connectionPoint", {{"ref", id}}}}}}})}});
+             {"components", Json::array({{{"class", "PuppetCableConnectionPoint"},
+                                          {"fields",
+                                           {{"connectionBody", {{"ref", bodyIds.at(holder)}}},
+                                            {"connectionPoint", {{"ref", id}}}}}}})}});
     }
     // Children into parents, deepest first (limb ends, then the limbs).
     auto attach = [&](PuppetPart child) {
@@ -389,15 +388,14 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
         const int hipsId = nextId++, hipsBody = nextId++, hinge = nextId++;
         Json& body = rootChildren[0];
         const auto [lo, hi] = puppet.legs->limits;
-        body["components"].push_back(
-            {{"id", hinge},
-             {"class", "HingeJoint2D"},
-             {"fields",
-              {{"connectedBody", {{"ref", hipsBody}}},
-               {"anchor", Pair(World({0, s.pelvis.y}))},
-               {"autoConfigureConnectedAnchor", true},
-               {"useLimits", true},
-               {"limits", {{"min", -hi}, {"max", -lo}}}}}});
+        body["components"].push_back({{"id", hinge},
+                                      {"class", "HingeJoint2D"},
+                                      {"fields",
+                                       {{"connectedBody", {{"ref", hipsBody}}},
+                                        {"anchor", Pair(World({0, s.pelvis.y}))},
+                                        {"autoConfigureConnectedAnchor", true},
+                                        {"useLimits", true},
+                                        {"limits", {{"min", -hi}, {"max", -lo}}}}}});
         const std::string base = PuppetAnimationName(puppet.name) + "-legs";
         const Point at = World({s.pelvis.x, 0});
         rootChildren.push_back(
@@ -416,7 +414,8 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
                    {{"id", legsRenderer},
                     {"class", "SpriteAnimationRenderer"},
                     {"fields",
-                     {{"mainRenderer", {{"ref", legsSprite}}}, {"movementTarget", {{"ref", legsId}}}}}},
+                     {{"mainRenderer", {{"ref", legsSprite}}},
+                      {"movementTarget", {{"ref", legsId}}}}}},
                    {{"class", "SpriteAnimationPlayer"},
                     {"fields",
                      {{"startAnim", std::string(kAnimationFolder) + "/" + base + ".json"},
@@ -441,13 +440,13 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
                              {{"animationRenderer", {{"ref", legsRenderer}}},
                               {"chest", {{"ref", bodyIds.at(PuppetPart::Body)}}}}}}})}});
     }
-    Json root = {{"name", puppet.name},
-                 {"layer", puppet.layer},
-                 {"components",
-                  Json::array({{{"class", "AnimationTemplateInstance"}},
-                               {{"class", "PhysicalPuppet"},
-                                {"fields", {{"fadeInGravity", puppet.fadeInGravity}}}}})},
-                 {"children", std::move(rootChildren)}};
+    Json root = {
+        {"name", puppet.name},
+        {"layer", puppet.layer},
+        {"components", Json::array({{{"class", "AnimationTemplateInstance"}},
+                                    {{"class", "PhysicalPuppet"},
+                                     {"fields", {{"fadeInGravity", puppet.fadeInGravity}}}}})},
+        {"children", std::move(rootChildren)}};
     const fs::path templates = out / kTemplateFolder;
     fs::create_directories(templates);
     const std::string file = puppet.name + ".json";
@@ -458,15 +457,14 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
                     {"shadowSprite", ref("figure-shadow")},
                     {"shadowSpriteMirrored", ref("figure-shadow-mirrored")},
                     {"additionalSprite", pin ? Json(ref("figure-pin")) : Json(nullptr)}};
-    Json animation = {
-        {"class", "SpriteAnimation"},
-        {"fields",
-         {{"flipDirectionAtEnd", false},
-          {"template", std::string(kTemplateFolder) + "/" + file},
-          {"frames", Json::array({{{"compoundSprite", drawing},
-                                   {"offset", Json::array({0, 0})},
-                                   {"events", Json::array()},
-                                   {"sound", nullptr}}})}}}};
+    Json animation = {{"class", "SpriteAnimation"},
+                      {"fields",
+                       {{"flipDirectionAtEnd", false},
+                        {"template", std::string(kTemplateFolder) + "/" + file},
+                        {"frames", Json::array({{{"compoundSprite", drawing},
+                                                 {"offset", Json::array({0, 0})},
+                                                 {"events", Json::array()},
+                                                 {"sound", nullptr}}})}}}};
     const fs::path animations = out / kAnimationFolder;
     fs::create_directories(animations);
     const std::string animFile = PuppetAnimationName(puppet.name) + ".json";

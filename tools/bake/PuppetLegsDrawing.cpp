@@ -72,7 +72,8 @@ std::vector<LegsFrame> LegsFrames(const Rig& rig, const Pose& pose, const LegsSp
         d.pivot = Add(rig.pivot, {hip.x, 0});
         d.seed = SeedFromName(d.name);
         d.weightJitter = rig.weightJitter;
-        for (const auto& [leg, weight] : {std::pair{farLeg, rig.farLimb}, {nearLeg, rig.nearLimb}}) {
+        for (const auto& [leg, weight] :
+             {std::pair{farLeg, rig.farLimb}, {nearLeg, rig.nearLimb}}) {
             d.shapes.push_back(FigureLimbStroke(rig, {leg.root, leg.middle, leg.end}, weight));
             d.shapes.push_back(FigureFoot(rig, leg));
         }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "tools/bake/Drawing.h"
-#include "tools/bake/FigureRig.h"
 #include "tools/bake/FigurePose.h"
+#include "tools/bake/FigureRig.h"
 
 namespace bake {
 

@@ -10,8 +10,8 @@ namespace bake {
 namespace {
 
 constexpr const char* kPartNames[kPuppetPartCount] = {
-    "upperArmFar", "foreArmFar", "thighFar",     "shinFar",    "body",
-    "head",        "thighNear",  "shinNear",     "upperArmNear", "foreArmNear"};
+    "upperArmFar", "foreArmFar", "thighFar", "shinFar",      "body",
+    "head",        "thighNear",  "shinNear", "upperArmNear", "foreArmNear"};
 
 // 8, 12.5, -3.25: as a person writes it.
 std::string Degrees(double v) {
@@ -55,8 +55,7 @@ PuppetPart PuppetParent(PuppetPart part) {
 }
 
 PuppetPart PuppetRig::Carrier(PuppetPart part) const {
-    while (part != PuppetPart::Body && Spec(part).role != PartRole::Body)
-        part = PuppetParent(part);
+    while (part != PuppetPart::Body && Spec(part).role != PartRole::Body) part = PuppetParent(part);
     return part;
 }
 
@@ -134,8 +133,8 @@ void ReadPart(const SourceField& field, PuppetPart part, PuppetRig& puppet) {
         if (lo > hi) limits->Fail("the minimum is above the maximum");
         const JointMeasure m = JointMeasureOf(part, puppet.pose);
         if (m.atPose < lo - 1e-9 || m.atPose > hi + 1e-9) {
-            limits->Fail("the start pose's " + std::string(m.value) + " (" +
-                         Degrees(m.atPose) + ") lies outside these limits");
+            limits->Fail("the start pose's " + std::string(m.value) + " (" + Degrees(m.atPose) +
+                         ") lies outside these limits");
         }
         spec.limits = std::pair{lo, hi};
     }
@@ -183,7 +182,8 @@ PuppetRig LoadPuppetRig(const std::filesystem::path& file, const std::filesystem
     if (!parts.Value().is_object()) parts.Fail("expected an object of parts by name");
     for (const auto& [key, value] : parts.Value().items()) {
         const auto part = PuppetPartByName(key);
-        if (!part) parts.At(key).Fail("is no part of a figure (expected one of " + PartList() + ")");
+        if (!part)
+            parts.At(key).Fail("is no part of a figure (expected one of " + PartList() + ")");
         ReadPart(parts.At(key), *part, puppet);
     }
     puppet.parts[static_cast<size_t>(PuppetPart::Body)].role = PartRole::Body;

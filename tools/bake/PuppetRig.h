@@ -41,9 +41,9 @@ enum class PartRole { Body, Merged, None };
 
 struct PuppetPartSpec {
     PartRole role = PartRole::Merged;
-    double mass = 0;  // kg; 0: the part's default
+    double mass = 0;                                  // kg; 0: the part's default
     std::optional<std::pair<double, double>> limits;  // in the pose value of its joint
-    std::string field;  // "parts.head", for messages
+    std::string field;                                // "parts.head", for messages
 };
 
 struct PuppetRig {

@@ -60,8 +60,8 @@ protected:
     // A puppet with legs below its root; the force hinge holds a chest to the world.
     Rig Make(game::Direction dir) {
         Rig r;
-        r.puppet = puppettest::SmallPuppet::Make(
-            [](game::PhysicalPuppet& p) { p.fadeInGravity = false; });
+        r.puppet =
+            puppettest::SmallPuppet::Make([](game::PhysicalPuppet& p) { p.fadeInGravity = false; });
         r.legsObject = GameObject::Create("Legs", r.puppet.root->transform());
         r.legsObject->AddComponent<SpriteRenderer>();
         r.legsObject->AddComponent<game::SpriteAnimationControllerBase>();

@@ -84,10 +84,14 @@ TEST_F(PuppetBake, ARigBecomesNestedHingedBodiesDrawnOnTheirJoints) {
     });
     // Merged and left-out parts are no bodies; each body hangs from the part it hangs from.
     const std::map<std::string, std::string> want = {
-        {"man", ""},           {"body", "man"},         {"head", "body"},
-        {"upperArmNear", "body"}, {"foreArmNear", "upperArmNear"},
-        {"foreArmFar", "body"},   // its upper arm is merged into the body
-        {"thighNear", "body"},    {"shinNear", "thighNear"}};
+        {"man", ""},
+        {"body", "man"},
+        {"head", "body"},
+        {"upperArmNear", "body"},
+        {"foreArmNear", "upperArmNear"},
+        {"foreArmFar", "body"},  // its upper arm is merged into the body
+        {"thighNear", "body"},
+        {"shinNear", "thighNear"}};
     EXPECT_EQ(parentOf, want);
     EXPECT_EQ(cables, (std::set<std::string>{"foreArmNear/handNearCable", "head/headCable"}));
     for (const char* figure : {"figure", "figure-shadow", "figure-shadow-mirrored", "figure-pin"})
@@ -109,8 +113,7 @@ TEST_F(PuppetBake, ARigBecomesNestedHingedBodiesDrawnOnTheirJoints) {
     EXPECT_DOUBLE_EQ(hinges.at("foreArmNear").at("limits").at("max"), 142);
     EXPECT_FALSE(hinges.at("foreArmFar").contains("limits"));  // none given: a free joint
 
-    const Json anim =
-        Json::parse(ReadText(out / "assets/animations/puppets/anim-puppet-man.json"));
+    const Json anim = Json::parse(ReadText(out / "assets/animations/puppets/anim-puppet-man.json"));
     EXPECT_EQ(anim.at("fields").at("template"), "templates/puppets/man.json");
     ASSERT_EQ(anim.at("fields").at("frames").size(), 1u);
     EXPECT_EQ(anim.at("fields").at("frames")[0].at("compoundSprite").at("sprite"),
@@ -141,10 +144,11 @@ TEST_F(PuppetBake, ABrokenRigFileIsNamedWithItsFieldAndKeepsTheLastGoodOutputs) 
          "expected an object"},
         {R"({"figure": "person", "pose": "stand", "parts": {"shinNear": {"mass": -1}}})",
          "parts.shinNear.mass", ""},
-        {R"({"figure": "person", "pose": "stand", "parts": {}, "cables": ["elbow"]})",
-         "cables[0]", "expected one of"},
+        {R"({"figure": "person", "pose": "stand", "parts": {}, "cables": ["elbow"]})", "cables[0]",
+         "expected one of"},
         {R"({"figure": "person", "pose": "stand", "parts": {"upperArmNear": "none"},
-             "cables": ["handNear"]})", "cables", "left out"},
+             "cables": ["handNear"]})",
+         "cables", "left out"},
         {R"({"figure": "person", "pose": "stand", "parts": {}, "colour": 1})", "colour", ""},
         {R"({"figure": "person", "pose": "stand", "parts": {"shinFar": {}}, "legs": {}})",
          "parts.shinFar", "drawn legs"},
@@ -209,8 +213,9 @@ TEST_F(PuppetBake, DrawnLegsStepByTheirOffsetsAndReadTheHipHinge) {
 
     for (const auto& [name, sign] : {std::pair{"right", 1}, {"left", -1}}) {
         SCOPED_TRACE(name);
-        const Json anim = Json::parse(ReadText(
-            out / "assets/animations/puppets" / ("anim-puppet-walker-legs-" + std::string(name) + ".json")));
+        const Json anim =
+            Json::parse(ReadText(out / "assets/animations/puppets" /
+                                 ("anim-puppet-walker-legs-" + std::string(name) + ".json")));
         const Json& frames = anim.at("fields").at("frames");
         ASSERT_EQ(frames.size(), 6u);  // five moving, one landed
         double travel = 0;
@@ -225,8 +230,7 @@ TEST_F(PuppetBake, AnUnchangedPuppetIsNotBakedAgain) {
     ASSERT_EQ(Run().baked, (std::vector<std::string>{"puppets/man"}));
     EXPECT_EQ(Run().upToDate, (std::vector<std::string>{"puppets/man"}));
     // The figure's rig is part of the puppet: changing it bakes the puppet anew.
-    WriteSource("figures/person/rig.json",
-                ReadText(content / "figures/person/rig.json") + "\n");
+    WriteSource("figures/person/rig.json", ReadText(content / "figures/person/rig.json") + "\n");
     EXPECT_EQ(Run().baked, (std::vector<std::string>{"puppets/man"}));
 }
 
