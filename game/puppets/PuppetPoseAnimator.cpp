@@ -1,6 +1,7 @@
 #include "game/puppets/PuppetPoseAnimator.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -52,7 +53,8 @@ engine::Routine PuppetPoseAnimator::AnimateToPoseRoutine(PhysicalPuppet* puppet,
         body->SetAngularVelocity(0);
     }
     engine::Tween::CancelAll(gameObject());
-    auto apply = [current, end](float value) {
+    // A std::function rather than the bare lambda: the coroutine's frame keeps it.
+    const std::function<void(float)> apply = [current, end](float value) {
         if (current && end) PuppetPoseUtils::MoveToPoseLerp(*current, *end, value);
     };
     blend_ = engine::Tween::Value(gameObject(), 0, 1, moveTime).SetEase(ease).OnUpdate(apply);

@@ -36,7 +36,7 @@ bool IsLying(const Character* c) {
     return StartsWith(c->queueEndAction(), "anim-lie");
 }
 
-void Follow(Character* c, bool smooth) {
+void FollowWithCamera(Character* c, bool smooth) {
     MainCamera* cam = MainCamera::instance();
     if (!cam || !c) return;
     if (smooth)
@@ -233,7 +233,7 @@ void StupsWaitState::OnPokeLanded(Character* c) {
     StupsController& row = *controller;
     bool stopped = false;
     if (Character* n = c->nextPlayerInViewDir()) {
-        Follow(n, true);
+        FollowWithCamera(n, true);
         row.SetActiveCharacter(n);
         n->QueueAction("anim-stupsrelaxed-passive-" + Tempo() + "-stupstense");
         engine::Ref<StupsWaitState> self = this;
@@ -285,7 +285,7 @@ void StupsWaitState::OnHitLanded(Character* c) {
             b->QueueAction("anim-stupsrelaxed-passive-" + Tempo() + "-stupstense");
             b->QueueAction(kTense);
         }
-        Follow(b, true);
+        FollowWithCamera(b, true);
         row.SetActiveCharacter(b);
         row.SetLastTouched(nullptr);
         if (speed < maxHitSpeed) ++speed;
@@ -332,7 +332,7 @@ void StupsWaitState::ImmediateStupsJump() {
         c->SetLookDir(row->dir);
         c->StartActionImmediately(c == k ? kTense : kRelaxed);
     }
-    Follow(k, false);
+    FollowWithCamera(k, false);
     k->StartActionImmediately("anim-direct-poke-stupstense");
     k->QueueAction("anim-stupstense-" + Tempo() + "-stupsrelaxed");
     k->QueueAction(kRelaxed);
@@ -361,7 +361,7 @@ void StupsWaitState::ImmediateHitNext() {
     }
     if (MainCamera* cam = MainCamera::instance()) cam->SetMaxScale(1);
     cutFromHit = true;
-    Follow(k, false);
+    FollowWithCamera(k, false);
     k->StartActionImmediately("anim-direct-hit-stupstense");
     k->QueueAction("anim-stupstense-" + Tempo() + "-stupsrelaxed");
     k->QueueAction(kRelaxed);

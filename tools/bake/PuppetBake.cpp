@@ -10,6 +10,7 @@
 #include "tools/bake/ContentHash.h"
 #include "tools/bake/FigureBake.h"
 #include "tools/bake/FigureDrawing.h"
+#include "tools/bake/FigureMath.h"
 #include "tools/bake/InkDrawing.h"
 #include "tools/bake/OutputStamp.h"
 #include "tools/bake/PuppetLegsDrawing.h"
@@ -23,20 +24,17 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr const char* kTemplateFolder = "templates/puppets";
-constexpr const char* kStampFolder = "puppets";
-constexpr const char* kAnimationFolder = "assets/animations/puppets";
+constexpr const char* kPuppetTemplateFolder = "templates/puppets";
+constexpr const char* kPuppetStampFolder = "puppets";
+constexpr const char* kPuppetAnimationFolder = "assets/animations/puppets";
 constexpr double kJointOverlap = 2;   // limb strokes run this far past their joint
 constexpr double kLimbHalfWidth = 7;  // half the width of a limb's collider, pixels
 constexpr int kFirstId = 9000;        // object and component ids of puppet templates
 
-Point Add(Point a, Point b) {
-    return {a.x + b.x, a.y + b.y};
-}
 Point Sub(Point a, Point b) {
     return {a.x - b.x, a.y - b.y};
 }
-Point Scale(Point a, double s) {
+Point Scaled(Point a, double s) {
     return {a.x * s, a.y * s};
 }
 double Length(Point a) {
@@ -44,7 +42,7 @@ double Length(Point a) {
 }
 Point Unit(Point a) {
     const double l = Length(a);
-    return l > 1e-9 ? Scale(a, 1 / l) : Point{0, -1};
+    return l > 1e-9 ? Scaled(a, 1 / l) : Point{0, -1};
 }
 
 bool IsNear(PuppetPart p) {
@@ -99,24 +97,24 @@ std::vector<Shape> PartShapes(const Rig& rig, const Skeleton& s, PuppetPart p) {
     if (IsUpper(p)) {
         const Point dir = Unit(Sub(j.middle, j.root));
         shapes.push_back(
-            FigureLimbStroke(rig, {j.root, Add(j.middle, Scale(dir, kJointOverlap))}, weight));
+            FigureLimbStroke(rig, {j.root, Add(j.middle, Scaled(dir, kJointOverlap))}, weight));
     } else {
         const Point dir = Unit(Sub(j.end, j.middle));
         shapes.push_back(
-            FigureLimbStroke(rig, {Sub(j.middle, Scale(dir, kJointOverlap)), j.end}, weight));
+            FigureLimbStroke(rig, {Sub(j.middle, Scaled(dir, kJointOverlap)), j.end}, weight));
         shapes.push_back(IsArm(p) ? FigureHand(rig, j) : FigureFoot(rig, j));
     }
     return shapes;
 }
 
-Json Pair(Point p) {
+Json JsonPair(Point p) {
     // Rounded to a tenth of a millimetre of the world: stable files, nothing visible lost.
     auto r = [](double v) { return std::round(v * 1e4) / 1e4; };
     return Json::array({r(p.x), r(p.y)});
 }
 
 Point World(Point pixels) {
-    return Scale(pixels, 1.0 / kPixelsPerUnit);
+    return Scaled(pixels, 1.0 / kPixelsPerUnit);
 }
 
 // The collider of a part, in its own frame (its joint at the origin, unturned).
@@ -125,7 +123,7 @@ Json Collider(const Rig& rig, const Skeleton& s, PuppetPart p, Point joint) {
         return {{"class", "CircleCollider2D"},
                 {"fields",
                  {{"radius", std::round(rig.headRadius / kPixelsPerUnit * 1e4) / 1e4},
-                  {"offset", Pair(World(Sub(s.head, joint)))}}}};
+                  {"offset", JsonPair(World(Sub(s.head, joint)))}}}};
     }
     Point from, to;
     double half = kLimbHalfWidth;
@@ -137,13 +135,13 @@ Json Collider(const Rig& rig, const Skeleton& s, PuppetPart p, Point joint) {
         const LimbJoints& j = LimbOf(s, p);
         from = IsUpper(p) ? j.root : j.middle;
         to = IsUpper(p) ? j.middle : j.end;
-        if (!IsUpper(p)) to = Add(to, Scale(Unit(Sub(to, from)), IsArm(p) ? rig.hand : 4));
+        if (!IsUpper(p)) to = Add(to, Scaled(Unit(Sub(to, from)), IsArm(p) ? rig.hand : 4));
     }
     const Point along = Unit(Sub(to, from));
     const Point across{-along.y * half, along.x * half};
     Json points = Json::array();
     for (Point q : {Add(from, across), Sub(from, across), Sub(to, across), Add(to, across)})
-        points.push_back(Pair(World(Sub(q, joint))));
+        points.push_back(JsonPair(World(Sub(q, joint))));
     return {{"class", "PolygonCollider2D"}, {"fields", {{"points", points}}}};
 }
 
@@ -348,7 +346,7 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
         }
         objects[b.part] = {
             {"id", objectId},           {"name", b.sprite},
-            {"layer", puppet.layer},    {"position", Pair(World(Sub(b.joint, from)))},
+            {"layer", puppet.layer},    {"position", JsonPair(World(Sub(b.joint, from)))},
             {"components", components}, {"children", Json::array()}};
     }
     for (Bone bone : puppet.cables) {
@@ -360,7 +358,7 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
         objects[holder]["children"].push_back(
             {{"id", id},
              {"name", std::string(kBoneNames[static_cast<int>(bone)]) + "Cable"},
-             {"position", Pair(World(at))},
+             {"position", JsonPair(World(at))},
              {"components", Json::array({{{"class", "PuppetCableConnectionPoint"},
                                           {"fields",
                                            {{"connectionBody", {{"ref", bodyIds.at(holder)}}},
@@ -392,7 +390,7 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
                                       {"class", "HingeJoint2D"},
                                       {"fields",
                                        {{"connectedBody", {{"ref", hipsBody}}},
-                                        {"anchor", Pair(World({0, s.pelvis.y}))},
+                                        {"anchor", JsonPair(World({0, s.pelvis.y}))},
                                         {"autoConfigureConnectedAnchor", true},
                                         {"useLimits", true},
                                         {"limits", {{"min", -hi}, {"max", -lo}}}}}});
@@ -401,7 +399,7 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
         rootChildren.push_back(
             {{"id", legsId},
              {"name", "legs"},
-             {"position", Pair(at)},
+             {"position", JsonPair(at)},
              {"components",
               Json::array(
                   {{{"id", legsSprite},
@@ -418,7 +416,7 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
                       {"movementTarget", {{"ref", legsId}}}}}},
                    {{"class", "SpriteAnimationPlayer"},
                     {"fields",
-                     {{"startAnim", std::string(kAnimationFolder) + "/" + base + ".json"},
+                     {{"startAnim", std::string(kPuppetAnimationFolder) + "/" + base + ".json"},
                       {"fps", 12}}}},
                    {{"class", "PuppetLegs"},
                     {"fields",
@@ -430,7 +428,7 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
             {{"id", hipsId},
              {"name", "hips"},
              {"layer", puppet.layer},
-             {"position", Pair(at)},
+             {"position", JsonPair(at)},
              {"components",
               Json::array({{{"id", hipsBody},
                             {"class", "Rigidbody2D"},
@@ -447,11 +445,11 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
                                     {{"class", "PhysicalPuppet"},
                                      {"fields", {{"fadeInGravity", puppet.fadeInGravity}}}}})},
         {"children", std::move(rootChildren)}};
-    const fs::path templates = out / kTemplateFolder;
+    const fs::path templates = out / kPuppetTemplateFolder;
     fs::create_directories(templates);
     const std::string file = puppet.name + ".json";
     WriteFileAtomically(templates / file, Json{{"root", root}}.dump(2) + "\n");
-    result.outputs.push_back(std::string(kTemplateFolder) + "/" + file);
+    result.outputs.push_back(std::string(kPuppetTemplateFolder) + "/" + file);
 
     Json drawing = {{"sprite", ref("figure")},
                     {"shadowSprite", ref("figure-shadow")},
@@ -460,28 +458,28 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
     Json animation = {{"class", "SpriteAnimation"},
                       {"fields",
                        {{"flipDirectionAtEnd", false},
-                        {"template", std::string(kTemplateFolder) + "/" + file},
+                        {"template", std::string(kPuppetTemplateFolder) + "/" + file},
                         {"frames", Json::array({{{"compoundSprite", drawing},
                                                  {"offset", Json::array({0, 0})},
                                                  {"events", Json::array()},
                                                  {"sound", nullptr}}})}}}};
-    const fs::path animations = out / kAnimationFolder;
+    const fs::path animations = out / kPuppetAnimationFolder;
     fs::create_directories(animations);
     const std::string animFile = PuppetAnimationName(puppet.name) + ".json";
     WriteFileAtomically(animations / animFile, animation.dump() + "\n");
-    result.outputs.push_back(std::string(kAnimationFolder) + "/" + animFile);
+    result.outputs.push_back(std::string(kPuppetAnimationFolder) + "/" + animFile);
     for (const auto& a : legAnimations) {
         Json frames = Json::array();
         for (const LegsFrame& f : a.frames) {
             frames.push_back({{"compoundSprite", {{"sprite", ref(f.drawing.name)}}},
-                              {"offset", Pair(f.offset)},
+                              {"offset", JsonPair(f.offset)},
                               {"events", Json::array()},
                               {"sound", nullptr}});
         }
         const Json legs = {{"class", "SpriteAnimation"},
                            {"fields", {{"flipDirectionAtEnd", false}, {"frames", frames}}}};
         WriteFileAtomically(animations / (a.name + ".json"), legs.dump() + "\n");
-        result.outputs.push_back(std::string(kAnimationFolder) + "/" + a.name + ".json");
+        result.outputs.push_back(std::string(kPuppetAnimationFolder) + "/" + a.name + ".json");
     }
     return result;
 }
@@ -491,11 +489,11 @@ namespace {
 bool IsPuppetOutput(const std::string& relative) {
     if (relative.find("..") != std::string::npos || relative.find('\\') != std::string::npos)
         return false;
-    return relative.rfind("atlases/puppet-", 0) == 0 || relative.rfind(kTemplateFolder, 0) == 0 ||
-           relative.rfind(kAnimationFolder, 0) == 0;
+    return relative.rfind("atlases/puppet-", 0) == 0 || relative.rfind(kPuppetTemplateFolder, 0) == 0 ||
+           relative.rfind(kPuppetAnimationFolder, 0) == 0;
 }
 
-void RemoveOutputs(const std::optional<OutputStamp>& old, const std::vector<std::string>& kept,
+void RemovePuppetOutputs(const std::optional<OutputStamp>& old, const std::vector<std::string>& kept,
                    const fs::path& out) {
     if (!old) return;
     for (const auto& f : old->outputs) {
@@ -505,7 +503,7 @@ void RemoveOutputs(const std::optional<OutputStamp>& old, const std::vector<std:
     }
 }
 
-bool OutputsExist(const OutputStamp& stamp, const fs::path& out) {
+bool PuppetOutputsExist(const OutputStamp& stamp, const fs::path& out) {
     std::error_code ec;
     return std::all_of(stamp.outputs.begin(), stamp.outputs.end(),
                        [&](const std::string& f) { return fs::is_regular_file(out / f, ec); });
@@ -526,16 +524,16 @@ void BakeOne(const BakeOptions& options, const fs::path& file, BakeReport& repor
     hash.Add(options.fingerprint).Add("puppet").Add(puppet.name);
     hash.AddFile(figures / puppet.figure / kRigFile, options.content)
         .AddFile(file, options.content);
-    const fs::path stamps = options.out / kStampFolder;
+    const fs::path stamps = options.out / kPuppetStampFolder;
     fs::create_directories(stamps);
     const fs::path stampFile = stamps / (puppet.name + ".hash");
     const auto old = ReadStamp(stampFile);
-    if (!options.force && old && old->hash == hash.Hex() && OutputsExist(*old, options.out)) {
+    if (!options.force && old && old->hash == hash.Hex() && PuppetOutputsExist(*old, options.out)) {
         report.upToDate.push_back("puppets/" + puppet.name);
         return;
     }
     const PuppetBakeResult result = BakePuppet(puppet, options.out);
-    RemoveOutputs(old, result.outputs, options.out);
+    RemovePuppetOutputs(old, result.outputs, options.out);
     WriteStamp({hash.Hex(), result.outputs}, stampFile);
     report.baked.push_back("puppets/" + puppet.name);
     report.warnings.insert(report.warnings.end(), result.warnings.begin(), result.warnings.end());
@@ -566,14 +564,14 @@ void BakePuppets(const BakeOptions& options, BakeReport& report) {
             }
         }
     }
-    const fs::path stamps = options.out / kStampFolder;
+    const fs::path stamps = options.out / kPuppetStampFolder;
     if (!fs::is_directory(stamps)) return;
     std::vector<fs::path> old;
     for (const auto& e : fs::directory_iterator(stamps)) old.push_back(e.path());
     std::sort(old.begin(), old.end());
     for (const auto& path : old) {
         if (path.extension() != ".hash" || live.count(path.stem().string())) continue;
-        RemoveOutputs(ReadStamp(path), {}, options.out);
+        RemovePuppetOutputs(ReadStamp(path), {}, options.out);
         std::error_code ec;
         fs::remove(path, ec);
         report.removed.push_back("puppets/" + path.stem().string());

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "tools/bake/FigureDrawing.h"
+#include "tools/bake/FigureMath.h"
 #include "tools/bake/FigureSkeleton.h"
 #include "tools/bake/Random.h"
 
@@ -12,12 +13,8 @@ namespace bake {
 
 namespace {
 
-Point Add(Point a, Point b) {
-    return {a.x + b.x, a.y + b.y};
-}
-
 // The knee of a leg from the hip to the ankle: it bends toward the figure's front (-x).
-LimbJoints Leg(const Rig& rig, Point hip, Point ankle) {
+LimbJoints LegReaching(const Rig& rig, Point hip, Point ankle) {
     const double dx = ankle.x - hip.x, dy = ankle.y - hip.y;
     const double reach = rig.thigh + rig.shin;
     double d = std::hypot(dx, dy);
@@ -61,8 +58,8 @@ std::vector<LegsFrame> LegsFrames(const Rig& rig, const Pose& pose, const LegsSp
         };
         const double hipsAt = travel * t;
         auto local = [&](Point p) { return Point{p.x - hipsAt, p.y}; };
-        const LimbJoints nearLeg = Leg(rig, hip, local(foot(nearRest, 0)));
-        const LimbJoints farLeg = Leg(rig, hip, local(foot(farRest, 0.5)));
+        const LimbJoints nearLeg = LegReaching(rig, hip, local(foot(nearRest, 0)));
+        const LimbJoints farLeg = LegReaching(rig, hip, local(foot(farRest, 0.5)));
 
         Drawing d;
         d.file = rig.file;
