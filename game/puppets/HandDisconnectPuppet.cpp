@@ -8,12 +8,16 @@
 #include "engine/core/Transform.h"
 #include "engine/data/FieldTraits.h"
 #include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/SpringJoint2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/MusicPlayer.h"
 #include "game/camera/MainCamera.h"
 #include "game/core/SubSceneState.h"
+#include "game/input/PhysicsGrabObject.h"
+#include "game/input/PhysicsTouchInput.h"
 #include "game/joints/HingeSpring.h"
 #include "game/util/SceneExtensions.h"
 
@@ -62,6 +66,8 @@ void HandDisconnectPuppet::MeasureLoad(float load, float frameTime) {
 
 void HandDisconnectPuppet::Break() {
     broken = true;
+    // The clasp lets go: left joined, the part carried away would drag the other with it.
+    if (engine::HingeJoint2D* clasp = breakElement.get()) clasp->SetEnabled(false);
     if (engine::GameObject* joined = connectedFinger.get()) joined->SetActive(false);
     if (MainCamera* camera = MainCamera::instance()) camera->Invert();
     if (engine::GameObject* apart = disconnectedFinger.get())
@@ -75,6 +81,17 @@ void HandDisconnectPuppet::Break() {
     if (engine::Rigidbody2D* pivot = leftPivot.get()) {
         const engine::Vec3 start = pivot->transform()->position();
         const engine::Vec3 end = start + engine::Vec3{kSwingDistance, 0, 0};
+        // A finger holding the part lets go of it: a grab's spring between its touch body and
+        // a body turned kinematic would tie two bodies that no force moves.
+        for (auto& entry : PhysicsTouchInput::grabObjectsDict)
+            if (PhysicsGrabObject* grab = entry.second.get())
+                if (grab->joint && grab->joint->connectedBody() == pivot) grab->SendReleaseEvent();
+        // A kinematic body cannot be held by the world: a joint between it and the world (or
+        // another body that does not move by forces) has no mass to solve with.
+        for (engine::Joint2D* tie : pivot->GetComponents<engine::Joint2D>()) {
+            engine::Rigidbody2D* other = tie->connectedBody();
+            if (!other || other->bodyType() != engine::RigidbodyType2D::Dynamic) tie->SetEnabled(false);
+        }
         pivot->SetBodyType(engine::RigidbodyType2D::Kinematic);
         pivot->SetVelocity({0, 0});
         pivot->SetAngularVelocity(0);
