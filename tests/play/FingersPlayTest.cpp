@@ -1,6 +1,6 @@
 // The fingers sub-scene played headless: the two giant fingers creep in from the edges and
 // touch without any input, and the sub-scene ends; pushed apart by the player, the finger
-// that slid past withdraws and comes again.
+// that slid past withdraws and comes again; held by the player, a finger is still touched.
 #include "HandsFixture.h"
 #include "game/camera/MainCamera.h"
 #include "game/puppets/Finger.h"
@@ -59,6 +59,20 @@ TEST_F(FingersPlayTest, PushedToMissTheFingersWithdrawAndComeAgain) {
     Shoot("fingers-withdrawing");
     ASSERT_TRUE(WaitFor([&] { return !left->isMovingBack && !right->isMovingBack; }, 6));
     EXPECT_TRUE(WaitFor([&] { return controller->collided; }, 14)) << "they come again and touch";
+    EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
+}
+
+TEST_F(FingersPlayTest, TheTipsTouchWhileThePlayerHoldsOneFinger) {
+    ASSERT_TRUE(left && right && controller);
+    // A finger on the right finger's base, held still: the left one comes to it.
+    Wait(0.5f);
+    const Vec2 base = Tip(right) + Vec2{3, 0};
+    finger.TouchDown(0, Screen(base));
+    ASSERT_TRUE(WaitFor([&] { return controller->collided; }, 14)) << "the touch counts";
+    EXPECT_TRUE(left->collided && right->collided);
+    EXPECT_GT(Tip(right).x, 0.5f) << "the held finger stayed back; the left one came to it";
+    finger.TouchUp(0);
+    EXPECT_TRUE(WaitFor([&] { return entered.back() != "Fingers"; }, 4));
     EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
 }
 
