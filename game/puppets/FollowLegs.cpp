@@ -15,8 +15,7 @@ namespace game {
 ENGINE_REGISTER(FollowLegs)
 
 void FollowLegs::Reflect(engine::Reflector<FollowLegs>& r) {
-    r.Field("animationRenderer", &FollowLegs::animationRenderer)
-        .Field("chest", &FollowLegs::chest);
+    r.Field("animationRenderer", &FollowLegs::animationRenderer).Field("chest", &FollowLegs::chest);
 }
 
 void FollowLegs::Start() {

@@ -22,7 +22,7 @@ class PuppetLegs : public engine::Component {
     ENGINE_CLASS(PuppetLegs, engine::Component)
 public:
     // Found on creation.
-    engine::Ref<PhysicalPuppet> puppet;  // among the ancestors
+    engine::Ref<PhysicalPuppet> puppet;                  // among the ancestors
     engine::Ref<SpriteAnimationPlayer> animationPlayer;  // on this object
     // Designer-set: the step animations' names without "anim-".
     std::string leftAnimName;

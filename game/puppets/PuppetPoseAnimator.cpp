@@ -42,7 +42,8 @@ engine::Routine PuppetPoseAnimator::AnimateToPoseRoutine(PhysicalPuppet* puppet,
                 bodies.push_back(body);
     for (const auto& [touch, grab] : PhysicsTouchInput::grabObjectsDict) {
         engine::SpringJoint2D* joint = grab ? grab->joint.get() : nullptr;
-        if (joint && std::find(bodies.begin(), bodies.end(), joint->connectedBody()) != bodies.end())
+        if (joint &&
+            std::find(bodies.begin(), bodies.end(), joint->connectedBody()) != bodies.end())
             grab->SendReleaseEvent();
     }
     for (engine::Rigidbody2D* body : bodies) {

@@ -20,8 +20,7 @@ public:
     // bodies stay kinematic afterwards. Starting a blend cancels every tween on this object.
     engine::RoutineHandle AnimateToPose(PhysicalPuppet* puppet, float moveTime,
                                         engine::Ease ease = engine::Ease::InOutCubic);
-    engine::Routine AnimateToPoseRoutine(PhysicalPuppet* puppet, float moveTime,
-                                         engine::Ease ease);
+    engine::Routine AnimateToPoseRoutine(PhysicalPuppet* puppet, float moveTime, engine::Ease ease);
 
 private:
     engine::Tween blend_;

@@ -29,8 +29,8 @@ float LerpAngleShortest(float a, float b, float t) {
 
 void MoveToPoseLerp(const PuppetPose& p1, const PuppetPose& p2, float lerp) {
     const float t = std::clamp(lerp, 0.0f, 1.0f);
-    const size_t n = std::min({p1.transforms.size(), p1.localPositions.size(),
-                               p1.localRotations.size()});
+    const size_t n =
+        std::min({p1.transforms.size(), p1.localPositions.size(), p1.localRotations.size()});
     for (size_t i = 0; i < n; ++i) {
         engine::Transform* transform = p1.transforms[i].get();
         if (!transform) continue;
@@ -41,8 +41,8 @@ void MoveToPoseLerp(const PuppetPose& p1, const PuppetPose& p2, float lerp) {
         const engine::Vec3 a = p1.localPositions[i];
         const engine::Vec3 b = p2.localPositions[static_cast<size_t>(j)];
         transform->SetLocalPosition(a + (b - a) * t);
-        transform->SetLocalRotation(LerpAngleShortest(
-            p1.localRotations[i], p2.localRotations[static_cast<size_t>(j)], t));
+        transform->SetLocalRotation(
+            LerpAngleShortest(p1.localRotations[i], p2.localRotations[static_cast<size_t>(j)], t));
     }
 }
 

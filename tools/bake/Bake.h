@@ -1,6 +1,7 @@
 // The bake as a whole: every atlas page under <content>/drawings, every figure under
-// <content>/figures, every puppet under <content>/puppets and every sound under <content>/sounds turned into <out>/atlases,
-// <out>/assets/animations and <out>/sounds, and the spoken lines of the string table
+// <content>/figures, every puppet under <content>/puppets and every sound under
+// <content>/sounds turned into <out>/atlases, <out>/assets/animations, <out>/templates and
+// <out>/sounds, and the spoken lines of the string table
 // recorded into <out>/sounds/speech-<language>, skipping what is up to date.
 #pragma once
 #include <filesystem>

@@ -12,6 +12,7 @@
 #include "tools/bake/FigureDrawing.h"
 #include "tools/bake/InkDrawing.h"
 #include "tools/bake/OutputStamp.h"
+#include "tools/bake/PuppetLegsDrawing.h"
 #include "tools/bake/Random.h"
 #include "tools/bake/SourceError.h"
 
@@ -25,9 +26,9 @@ namespace {
 constexpr const char* kTemplateFolder = "templates/puppets";
 constexpr const char* kStampFolder = "puppets";
 constexpr const char* kAnimationFolder = "assets/animations/puppets";
-constexpr double kJointOverlap = 2;    // limb strokes run this far past their joint
-constexpr double kLimbHalfWidth = 7;   // half the width of a limb's collider, pixels
-constexpr int kFirstId = 9000;         // object and component ids of puppet templates
+constexpr double kJointOverlap = 2;   // limb strokes run this far past their joint
+constexpr double kLimbHalfWidth = 7;  // half the width of a limb's collider, pixels
+constexpr int kFirstId = 9000;        // object and component ids of puppet templates
 
 Point Add(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};
@@ -167,7 +168,7 @@ PuppetPart HolderOf(Bone bone) {
 struct BakedPart {
     PuppetPart part;
     std::string sprite;  // name on the page
-    Point joint;         // animation pixels from the figure's pivot
+    Point joint;         // its object's origin, animation pixels from the figure's pivot
     double mass = 0;
 };
 
@@ -189,6 +190,12 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
     const Skeleton s = SkeletonOf(rig, puppet.pose);
     const std::string page = "puppet-" + puppet.name;
     PuppetBakeResult result;
+    // Where each part's object stands: on its joint; the body of a puppet with drawn legs
+    // on the floor under its hips, where the legs stand (FollowLegs places it there).
+    auto originOf = [&](PuppetPart p) {
+        if (p == PuppetPart::Body && puppet.legs) return Point{s.pelvis.x, 0};
+        return PlaceOfPart(s, p).joint;
+    };
 
     // Draw every body part with the parts merged into it, in the figure's order.
     std::vector<AtlasSprite> sprites;
@@ -196,7 +203,7 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
     for (int i = 0; i < kPuppetPartCount; ++i) {
         const auto part = static_cast<PuppetPart>(i);
         if (puppet.Spec(part).role != PartRole::Body || !puppet.Drawn(part)) continue;
-        BakedPart b{part, PuppetPartName(part), PlaceOfPart(s, part).joint, 0};
+        BakedPart b{part, PuppetPartName(part), originOf(part), 0};
         Drawing d;
         d.file = puppet.file;
         d.name = b.sprite;
@@ -244,8 +251,8 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
         const PuppetPart holder = HolderOf(bone);
         if (!puppet.Drawn(holder)) {
             throw SourceError(puppet.file, "cables",
-                              std::string("a cable point on the part \"") +
-                                  PuppetPartName(holder) + "\", which is left out");
+                              std::string("a cable point on the part \"") + PuppetPartName(holder) +
+                                  "\", which is left out");
         }
     }
 
@@ -259,19 +266,46 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
     sprites.push_back(MakeAtlasSprite("figure", figure, rig.pivot.x, rig.pivot.y));
     sprites.push_back(
         MakeAtlasSprite("figure-shadow", shadow.image, shadow.pivot.x, shadow.pivot.y));
-    sprites.push_back(MakeAtlasSprite("figure-shadow-mirrored", mirrored.image,
-                                      mirrored.pivot.x, mirrored.pivot.y));
+    sprites.push_back(MakeAtlasSprite("figure-shadow-mirrored", mirrored.image, mirrored.pivot.x,
+                                      mirrored.pivot.y));
     const bool pin = !rig.overlay.empty();
     if (pin) {
         sprites.push_back(MakeAtlasSprite(
-            "figure-pin", DrawFrame(OverlayShapes(rig, frame, seed, "figure-pin"), 0),
-            rig.pivot.x, rig.pivot.y));
+            "figure-pin", DrawFrame(OverlayShapes(rig, frame, seed, "figure-pin"), 0), rig.pivot.x,
+            rig.pivot.y));
+    }
+
+    // Drawn legs: standing, a step right and a step left.
+    struct LegsAnimation {
+        std::string name;
+        std::vector<LegsFrame> frames;
+    };
+    std::vector<LegsAnimation> legAnimations;
+    if (puppet.legs) {
+        const std::string base = PuppetAnimationName(puppet.name) + "-legs";
+        legAnimations = {
+            {base, LegsFrames(rig, puppet.pose, *puppet.legs, 0, base)},
+            {base + "-right", LegsFrames(rig, puppet.pose, *puppet.legs, 1, base + "-right")},
+            {base + "-left", LegsFrames(rig, puppet.pose, *puppet.legs, -1, base + "-left")}};
+        for (const auto& a : legAnimations)
+            for (const LegsFrame& f : a.frames) {
+                const Image image = DrawFrame(f.drawing, 0);
+                if (TouchesEdge(image)) {
+                    result.warnings.push_back(puppet.file + ": legs: \"" + f.drawing.name +
+                                              "\" reaches the canvas edge and is cut off");
+                }
+                sprites.push_back(
+                    MakeAtlasSprite(f.drawing.name, image, f.drawing.pivot.x, f.drawing.pivot.y));
+            }
     }
 
     const fs::path atlases = out / "atlases";
     fs::create_directories(atlases);
     const WrittenAtlas written = WriteAtlasPages(page, std::move(sprites), atlases);
     for (const auto& f : written.result.outputs) result.outputs.push_back("atlases/" + f);
+    auto ref = [&](const std::string& sprite) {
+        return "atlases/" + written.pageOf.at(sprite) + "#" + sprite;
+    };
 
     // The template: nested objects, each part below the part it hangs from.
     int nextId = kFirstId;
@@ -286,7 +320,7 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
         const int objectId = objectIds.at(b.part);
         const int bodyId = bodyIds.at(b.part);
         const PuppetPart parent = puppet.Carrier(PuppetParent(b.part));
-        const Point from = b.part == PuppetPart::Body ? Point{0, 0} : PlaceOfPart(s, parent).joint;
+        const Point from = b.part == PuppetPart::Body ? Point{0, 0} : originOf(parent);
         Json components = Json::array();
         components.push_back({{"id", bodyId},
                               {"class", "Rigidbody2D"},
@@ -295,11 +329,12 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
                                 {"drag", puppet.drag},
                                 {"angularDrag", puppet.angularDrag}}}});
         components.push_back(Collider(rig, s, b.part, b.joint));
-        components.push_back({{"class", "SpriteRenderer"},
-                              {"fields",
-                               {{"sprite", "atlases/" + written.pageOf.at(b.sprite) + "#" + b.sprite},
-                                {"sortingLayerName", puppet.sortingLayer},
-                                {"sortingOrder", puppet.sortingOrder + static_cast<int>(b.part)}}}});
+        components.push_back(
+            {{"class", "SpriteRenderer"},
+             {"fields",
+              {{"sprite", "atlases/" + written.pageOf.at(b.sprite) + "#" + b.sprite},
+               {"sortingLayerName", puppet.sortingLayer},
+               {"sortingOrder", puppet.sortingOrder + static_cast<int>(b.part)}}}});
         if (b.part != PuppetPart::Body) {
             Json hinge = {{"connectedBody", {{"ref", bodyIds.at(parent)}}},
                           {"autoConfigureConnectedAnchor", true}};
@@ -311,28 +346,25 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
             }
             components.push_back({{"class", "HingeJoint2D"}, {"fields", hinge}});
         }
-        objects[b.part] = {{"id", objectId},
-                           {"name", b.sprite},
-                           {"layer", puppet.layer},
-                           {"position", Pair(World(Sub(b.joint, from)))},
-                           {"components", components},
-                           {"children", Json::array()}};
+        objects[b.part] = {
+            {"id", objectId},           {"name", b.sprite},
+            {"layer", puppet.layer},    {"position", Pair(World(Sub(b.joint, from)))},
+            {"components", components}, {"children", Json::array()}};
     }
     for (Bone bone : puppet.cables) {
         const PuppetPart holder = puppet.Carrier(HolderOf(bone));
         const int id = nextId++;
-        const Point at = Sub(s.Origin(bone), PlaceOfPart(s, holder).joint);
-        static const char* kBoneNames[] = {"body", "head", "handNear", "handFar", "footNear",
-                                           "footFar"};
+        const Point at = Sub(s.Origin(bone), originOf(holder));
+        static const char* kBoneNames[] = {"body",    "head",     "handNear",
+                                           "handFar", "footNear", "footFar"};
         objects[holder]["children"].push_back(
             {{"id", id},
              {"name", std::string(kBoneNames[static_cast<int>(bone)]) + "Cable"},
              {"position", Pair(World(at))},
-             {"components",
-              Json::array({{{"class", "PuppetCableConnectionPoint"},
-                            {"fields",
-                             {{"connectionBody", {{"ref", bodyIds.at(holder)}}},
-                              {"connectionPoint", {{"ref", id}}}}}}})}});
+             {"components", Json::array({{{"class", "PuppetCableConnectionPoint"},
+                                          {"fields",
+                                           {{"connectionBody", {{"ref", bodyIds.at(holder)}}},
+                                            {"connectionPoint", {{"ref", id}}}}}}})}});
     }
     // Children into parents, deepest first (limb ends, then the limbs).
     auto attach = [&](PuppetPart child) {
@@ -348,40 +380,109 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
                          PuppetPart::ThighNear, PuppetPart::UpperArmNear})
         attach(p);
 
-    Json root = {{"name", puppet.name},
-                 {"layer", puppet.layer},
-                 {"components",
-                  Json::array({{{"class", "AnimationTemplateInstance"}},
-                               {{"class", "PhysicalPuppet"},
-                                {"fields", {{"fadeInGravity", puppet.fadeInGravity}}}}})},
-                 {"children", Json::array({std::move(objects.at(PuppetPart::Body))})}};
+    Json rootChildren = Json::array({std::move(objects.at(PuppetPart::Body))});
+    if (puppet.legs) {
+        // The legs step when the upper body pulls on its hinge at the hips; the hips follow
+        // the legs' drawing, and the body hangs from them.
+        const int legsId = nextId++, legsRenderer = nextId++, legsSprite = nextId++;
+        const int hipsId = nextId++, hipsBody = nextId++, hinge = nextId++;
+        Json& body = rootChildren[0];
+        const auto [lo, hi] = puppet.legs->limits;
+        body["components"].push_back({{"id", hinge},
+                                      {"class", "HingeJoint2D"},
+                                      {"fields",
+                                       {{"connectedBody", {{"ref", hipsBody}}},
+                                        {"anchor", Pair(World({0, s.pelvis.y}))},
+                                        {"autoConfigureConnectedAnchor", true},
+                                        {"useLimits", true},
+                                        {"limits", {{"min", -hi}, {"max", -lo}}}}}});
+        const std::string base = PuppetAnimationName(puppet.name) + "-legs";
+        const Point at = World({s.pelvis.x, 0});
+        rootChildren.push_back(
+            {{"id", legsId},
+             {"name", "legs"},
+             {"position", Pair(at)},
+             {"components",
+              Json::array(
+                  {{{"id", legsSprite},
+                    {"class", "SpriteRenderer"},
+                    {"fields",
+                     {{"sprite", ref(base + "_0")},
+                      {"sortingLayerName", puppet.sortingLayer},
+                      {"sortingOrder", puppet.sortingOrder + static_cast<int>(PuppetPart::Body)}}}},
+                   {{"class", "SpriteAnimationControllerBase"}},
+                   {{"id", legsRenderer},
+                    {"class", "SpriteAnimationRenderer"},
+                    {"fields",
+                     {{"mainRenderer", {{"ref", legsSprite}}},
+                      {"movementTarget", {{"ref", legsId}}}}}},
+                   {{"class", "SpriteAnimationPlayer"},
+                    {"fields",
+                     {{"startAnim", std::string(kAnimationFolder) + "/" + base + ".json"},
+                      {"fps", 12}}}},
+                   {{"class", "PuppetLegs"},
+                    {"fields",
+                     {{"leftAnimName", base.substr(5) + "-left"},
+                      {"rightAnimName", base.substr(5) + "-right"},
+                      {"forceHinge", {{"ref", hinge}}},
+                      {"walkDir", "Right"}}}}})}});
+        rootChildren.push_back(
+            {{"id", hipsId},
+             {"name", "hips"},
+             {"layer", puppet.layer},
+             {"position", Pair(at)},
+             {"components",
+              Json::array({{{"id", hipsBody},
+                            {"class", "Rigidbody2D"},
+                            {"fields", {{"bodyType", "Kinematic"}}}},
+                           {{"class", "FollowLegs"},
+                            {"fields",
+                             {{"animationRenderer", {{"ref", legsRenderer}}},
+                              {"chest", {{"ref", bodyIds.at(PuppetPart::Body)}}}}}}})}});
+    }
+    Json root = {
+        {"name", puppet.name},
+        {"layer", puppet.layer},
+        {"components", Json::array({{{"class", "AnimationTemplateInstance"}},
+                                    {{"class", "PhysicalPuppet"},
+                                     {"fields", {{"fadeInGravity", puppet.fadeInGravity}}}}})},
+        {"children", std::move(rootChildren)}};
     const fs::path templates = out / kTemplateFolder;
     fs::create_directories(templates);
     const std::string file = puppet.name + ".json";
     WriteFileAtomically(templates / file, Json{{"root", root}}.dump(2) + "\n");
     result.outputs.push_back(std::string(kTemplateFolder) + "/" + file);
 
-    auto ref = [&](const std::string& sprite) {
-        return "atlases/" + written.pageOf.at(sprite) + "#" + sprite;
-    };
     Json drawing = {{"sprite", ref("figure")},
                     {"shadowSprite", ref("figure-shadow")},
                     {"shadowSpriteMirrored", ref("figure-shadow-mirrored")},
                     {"additionalSprite", pin ? Json(ref("figure-pin")) : Json(nullptr)}};
-    Json animation = {
-        {"class", "SpriteAnimation"},
-        {"fields",
-         {{"flipDirectionAtEnd", false},
-          {"template", std::string(kTemplateFolder) + "/" + file},
-          {"frames", Json::array({{{"compoundSprite", drawing},
-                                   {"offset", Json::array({0, 0})},
-                                   {"events", Json::array()},
-                                   {"sound", nullptr}}})}}}};
+    Json animation = {{"class", "SpriteAnimation"},
+                      {"fields",
+                       {{"flipDirectionAtEnd", false},
+                        {"template", std::string(kTemplateFolder) + "/" + file},
+                        {"frames", Json::array({{{"compoundSprite", drawing},
+                                                 {"offset", Json::array({0, 0})},
+                                                 {"events", Json::array()},
+                                                 {"sound", nullptr}}})}}}};
     const fs::path animations = out / kAnimationFolder;
     fs::create_directories(animations);
     const std::string animFile = PuppetAnimationName(puppet.name) + ".json";
     WriteFileAtomically(animations / animFile, animation.dump() + "\n");
     result.outputs.push_back(std::string(kAnimationFolder) + "/" + animFile);
+    for (const auto& a : legAnimations) {
+        Json frames = Json::array();
+        for (const LegsFrame& f : a.frames) {
+            frames.push_back({{"compoundSprite", {{"sprite", ref(f.drawing.name)}}},
+                              {"offset", Pair(f.offset)},
+                              {"events", Json::array()},
+                              {"sound", nullptr}});
+        }
+        const Json legs = {{"class", "SpriteAnimation"},
+                           {"fields", {{"flipDirectionAtEnd", false}, {"frames", frames}}}};
+        WriteFileAtomically(animations / (a.name + ".json"), legs.dump() + "\n");
+        result.outputs.push_back(std::string(kAnimationFolder) + "/" + a.name + ".json");
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/bake/PuppetRig.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "tools/bake/SourceField.h"
 
@@ -9,8 +10,16 @@ namespace bake {
 namespace {
 
 constexpr const char* kPartNames[kPuppetPartCount] = {
-    "upperArmFar", "foreArmFar", "thighFar",     "shinFar",    "body",
-    "head",        "thighNear",  "shinNear",     "upperArmNear", "foreArmNear"};
+    "upperArmFar", "foreArmFar", "thighFar", "shinFar",      "body",
+    "head",        "thighNear",  "shinNear", "upperArmNear", "foreArmNear"};
+
+// 8, 12.5, -3.25: as a person writes it.
+std::string Degrees(double v) {
+    std::string text = std::to_string(std::round(v * 1000) / 1000);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text + "°";
+}
 
 std::string PartList() {
     std::string list;
@@ -46,8 +55,7 @@ PuppetPart PuppetParent(PuppetPart part) {
 }
 
 PuppetPart PuppetRig::Carrier(PuppetPart part) const {
-    while (part != PuppetPart::Body && Spec(part).role != PartRole::Body)
-        part = PuppetParent(part);
+    while (part != PuppetPart::Body && Spec(part).role != PartRole::Body) part = PuppetParent(part);
     return part;
 }
 
@@ -125,8 +133,8 @@ void ReadPart(const SourceField& field, PuppetPart part, PuppetRig& puppet) {
         if (lo > hi) limits->Fail("the minimum is above the maximum");
         const JointMeasure m = JointMeasureOf(part, puppet.pose);
         if (m.atPose < lo - 1e-9 || m.atPose > hi + 1e-9) {
-            limits->Fail("the start pose's " + std::string(m.value) + " (" +
-                         std::to_string(m.atPose) + "°) lies outside these limits");
+            limits->Fail("the start pose's " + std::string(m.value) + " (" + Degrees(m.atPose) +
+                         ") lies outside these limits");
         }
         spec.limits = std::pair{lo, hi};
     }
@@ -138,7 +146,7 @@ PuppetRig LoadPuppetRig(const std::filesystem::path& file, const std::filesystem
     const nlohmann::json source = SourceField::ParseFile(file);
     const SourceField root(source, file.string());
     root.AllowOnly({"figure", "pose", "layer", "sortingLayer", "sortingOrder", "drag",
-                    "angularDrag", "fadeInGravity", "overlay", "parts", "cables"});
+                    "angularDrag", "fadeInGravity", "overlay", "parts", "cables", "legs"});
     PuppetRig puppet;
     puppet.file = file.string();
     puppet.name = file.stem().string();
@@ -174,10 +182,32 @@ PuppetRig LoadPuppetRig(const std::filesystem::path& file, const std::filesystem
     if (!parts.Value().is_object()) parts.Fail("expected an object of parts by name");
     for (const auto& [key, value] : parts.Value().items()) {
         const auto part = PuppetPartByName(key);
-        if (!part) parts.At(key).Fail("is no part of a figure (expected one of " + PartList() + ")");
+        if (!part)
+            parts.At(key).Fail("is no part of a figure (expected one of " + PartList() + ")");
         ReadPart(parts.At(key), *part, puppet);
     }
     puppet.parts[static_cast<size_t>(PuppetPart::Body)].role = PartRole::Body;
+    if (const auto legs = root.Find("legs")) {
+        legs->AllowOnly({"step", "frames", "lift", "limits"});
+        LegsSpec spec;
+        spec.step = legs->Number("step", spec.step, 2, 200);
+        spec.frames = legs->Integer("frames", spec.frames, 2, 24);
+        spec.lift = legs->Number("lift", spec.lift, 0, 60);
+        if (const auto limits = legs->Find("limits")) {
+            if (limits->Size() != 2) limits->Fail("expected [min, max] in degrees");
+            spec.limits = {(*limits)[0].Number(-180, 0), (*limits)[1].Number(0, 180)};
+        }
+        for (PuppetPart leg : {PuppetPart::ThighNear, PuppetPart::ShinNear, PuppetPart::ThighFar,
+                               PuppetPart::ShinFar}) {
+            PuppetPartSpec& part = puppet.parts[static_cast<size_t>(leg)];
+            if (parts.Has(PuppetPartName(leg))) {
+                parts.At(PuppetPartName(leg))
+                    .Fail("drawn legs (\"legs\") replace the thighs and shins: leave them out");
+            }
+            part.role = PartRole::None;
+        }
+        puppet.legs = spec;
+    }
     if (const auto cables = root.Find("cables")) {
         for (size_t i = 0; i < cables->Size(); ++i) {
             const auto bone = BoneByName((*cables)[i].String());

@@ -11,6 +11,7 @@
 
 #include "tools/bake/FigurePose.h"
 #include "tools/bake/FigureRig.h"
+#include "tools/bake/PuppetLegsDrawing.h"
 
 namespace bake {
 
@@ -40,9 +41,9 @@ enum class PartRole { Body, Merged, None };
 
 struct PuppetPartSpec {
     PartRole role = PartRole::Merged;
-    double mass = 0;  // kg; 0: the part's default
+    double mass = 0;                                  // kg; 0: the part's default
     std::optional<std::pair<double, double>> limits;  // in the pose value of its joint
-    std::string field;  // "parts.head", for messages
+    std::string field;                                // "parts.head", for messages
 };
 
 struct PuppetRig {
@@ -60,6 +61,8 @@ struct PuppetRig {
     bool overlay = false;  // the figure's overlay (the male mark) drawn on the parts
     std::array<PuppetPartSpec, kPuppetPartCount> parts;
     std::vector<Bone> cables;  // a PuppetCableConnectionPoint at each of these bones
+    // Drawn legs that step (PuppetLegs) instead of physical thighs and shins.
+    std::optional<LegsSpec> legs;
 
     const PuppetPartSpec& Spec(PuppetPart part) const { return parts[static_cast<size_t>(part)]; }
     // The part whose body carries `part`: itself, or the nearest body it is merged into.

@@ -35,9 +35,8 @@ TEST_F(PhysicalPuppetTest, CreationRecordsTheSpawnPostureAsStartAndEndPose) {
     }
     EXPECT_THAT(p.puppet->allRigidbodies, testing::SizeIs(2));
     // Poses set by the designer are kept.
-    auto q = SmallPuppet::Make([&](game::PhysicalPuppet& puppet) {
-        puppet.endPose = p.puppet->startPose;
-    });
+    auto q = SmallPuppet::Make(
+        [&](game::PhysicalPuppet& puppet) { puppet.endPose = p.puppet->startPose; });
     q.Activate();
     EXPECT_EQ(q.puppet->endPose.get(), p.puppet->startPose.get());
 }
@@ -132,7 +131,9 @@ TEST_F(PuppetGrabTest, APoseBlendInterruptedByAGrabStillEndsOnTheEndPose) {
         Move(1, hand + Vec2{0.05f * static_cast<float>(i), -0.03f * static_cast<float>(i)});
         Frame();
     }
-    ASSERT_GT(AngleGap(p.arm->transform()->localRotation(), 0) * AngleGap(p.arm->transform()->localRotation(), 0), 1);
+    ASSERT_GT(AngleGap(p.arm->transform()->localRotation(), 0) *
+                  AngleGap(p.arm->transform()->localRotation(), 0),
+              1);
 
     int calls = 0;
     p.puppet->FinishPhysics(0.5f, [&] { ++calls; });

@@ -78,14 +78,14 @@ struct BlendCase {
 
 TEST_F(PuppetPoseTest, ABlendTakesTheShorterWayRoundAndClampsItsShare) {
     const BlendCase cases[] = {
-        {350, 10, 0.5f, 5, 0},       // through 0°, not through 180°
-        {10, 350, 0.5f, 5, 0},       // and back
-        {0, 90, 0.5f, 5, 45},        //
-        {-170, 170, 0.5f, 5, 180},   // across the seam at ±180°
-        {0, 180, 0.5f, 5, 90},       // half a turn goes counter-clockwise
-        {20, 80, -1, 0, 20},         // below 0: the first pose
-        {20, 80, 2, 10, 80},         // above 1: the second pose
-        {720 + 30, 60, 0.5f, 5, 45}, // whole turns do not count
+        {350, 10, 0.5f, 5, 0},        // through 0°, not through 180°
+        {10, 350, 0.5f, 5, 0},        // and back
+        {0, 90, 0.5f, 5, 45},
+        {-170, 170, 0.5f, 5, 180},    // across the seam at ±180°
+        {0, 180, 0.5f, 5, 90},        // half a turn goes counter-clockwise
+        {20, 80, -1, 0, 20},          // below 0: the first pose
+        {20, 80, 2, 10, 80},          // above 1: the second pose
+        {720 + 30, 60, 0.5f, 5, 45},  // whole turns do not count
     };
     for (const BlendCase& k : cases) {
         SCOPED_TRACE(testing::Message() << k.from << " -> " << k.to << " at " << k.lerp);

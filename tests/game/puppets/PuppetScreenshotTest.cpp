@@ -23,7 +23,9 @@
 #include "game/animation/AnimationTemplateInstance.h"
 #include "game/animation/SpriteAnimationPlayer.h"
 #include "game/animation/SpriteAnimationRenderer.h"
+#include "game/puppets/FollowLegs.h"
 #include "game/puppets/PhysicalPuppet.h"
+#include "game/puppets/PuppetLegs.h"
 #include "support/EngineTest.h"
 #include "support/TestWindow.h"
 
@@ -80,7 +82,7 @@ protected:
     // Screen columns around a world x.
     static std::pair<int, int> Columns(float worldX) {
         const float x = Camera::main()->WorldToScreenPoint({worldX, 0, 0}).x;
-        return {static_cast<int>(x) - 110, static_cast<int>(x) + 110};
+        return {static_cast<int>(x) - 90, static_cast<int>(x) + 90};
     }
 };
 
@@ -96,11 +98,11 @@ TEST_F(PuppetScreenshotTest, TheLimpManStandsAsThePersonDoesCollapsesAndComesBac
     EXPECT_THAT(puppet->allRigidbodies, testing::SizeIs(10));
     EXPECT_THAT(instance->GetComponentsInChildren<HingeJoint2D>(), testing::SizeIs(9));
     // The puppet stands where the figure stood.
-    EXPECT_NEAR(instance->transform()->position().x, 1.2f, 1e-4);
+    EXPECT_NEAR(instance->transform()->position().x, 0.4f, 1e-4);
     EXPECT_NEAR(instance->transform()->position().y, -1.6f, 1e-4);
 
-    const auto [p0, p1] = Columns(-1.8f);
-    const auto [q0, q1] = Columns(1.2f);
+    const auto [p0, p1] = Columns(-2.6f);
+    const auto [q0, q1] = Columns(0.4f);
     const Image standing = Shoot("standing");
     const Ink person = InkIn(standing, p0, p1);
     const Ink upright = InkIn(standing, q0, q1);
@@ -113,7 +115,7 @@ TEST_F(PuppetScreenshotTest, TheLimpManStandsAsThePersonDoesCollapsesAndComesBac
 
     runtime.StepSeconds(5, kFrame);
     const Image collapsed = Shoot("collapsed");
-    const Ink heap = InkIn(collapsed, q0 - 80, q1 + 80);
+    const Ink heap = InkIn(collapsed, q0 - 60, q1 + 150);
     EXPECT_LT(heap.height(), person.height() * 0.6f) << "gravity folded the limp man up";
     EXPECT_GT(heap.count, person.count / 2) << "all of him is still on the screen";
     for (const auto& body : puppet->allRigidbodies)
@@ -130,6 +132,49 @@ TEST_F(PuppetScreenshotTest, TheLimpManStandsAsThePersonDoesCollapsesAndComesBac
     const Image back = Shoot("back");
     const Ink again = InkIn(back, q0, q1);
     EXPECT_NEAR(again.height(), person.height(), 6);
+    EXPECT_THAT(log.Messages(LogLevel::Error), testing::IsEmpty());
+}
+
+// The walker: a limp upper body on drawn legs. Pulled to the left by its chest, it steps
+// back toward where it was spawned, its chest following the legs, and stands there.
+TEST_F(PuppetScreenshotTest, TheWalkerStepsWhereItIsPulled) {
+    game::PuppetLegs::startStepOffset = 2;
+    FindRootObject("Puppet Man")->SetActive(false);
+    GameObject* walker = FindRootObject("Puppet Walker");
+    ASSERT_NE(walker, nullptr);
+    walker->SetActive(true);
+    runtime.StepFrame(kFrame);
+    auto* renderer = walker->GetComponentInChildren<game::SpriteAnimationRenderer>();
+    game::AnimationTemplateInstance* instance = renderer->activeTemplateInstance.get();
+    ASSERT_NE(instance, nullptr);
+    auto* legs = instance->GetComponentInChildren<game::PuppetLegs>();
+    ASSERT_NE(legs, nullptr);
+    auto* chest = instance->transform()->Find("body")->GetComponent<Rigidbody2D>();
+    Transform* hips = instance->transform()->Find("hips");
+    ASSERT_NE(hips, nullptr);
+    EXPECT_EQ(hips->GetComponent<game::FollowLegs>()->chest.get(), chest);
+    EXPECT_EQ(legs->currentStep, 2);
+    // Two steps of 24 pixels to the right of the spawn spot.
+    EXPECT_NEAR(instance->transform()->position().x, 2.2f + 2 * 24 / 80.0f, 1e-4);
+    runtime.StepSeconds(2.5f, kFrame);
+    const Image before = Shoot("walker_start");
+    const float hipsBefore = hips->position().x;
+
+    for (int i = 0; i < 60 * 3 && !legs->maxReached(); ++i) {
+        chest->AddForce({-2500, 0});
+        runtime.StepFrame(kFrame);
+    }
+    runtime.StepSeconds(1, kFrame);
+    EXPECT_TRUE(legs->maxReached());
+    EXPECT_EQ(legs->currentStep, 0);
+    const Image after = Shoot("walker_stepped");
+    // The hips came along with the legs, two steps to the left, and the chest hangs on them.
+    EXPECT_NEAR(hips->position().x, hipsBefore - 2 * 24 / 80.0f, 1e-4);
+    EXPECT_NEAR(chest->position().x, hips->position().x, 1.0f);
+    const auto [w0, w1] = Columns(2.2f);
+    const Ink standing = InkIn(after, w0, w1);
+    EXPECT_GT(standing.height(), 120) << "he stands on his legs";
+    game::PuppetLegs::ResetToDefaults();
     EXPECT_THAT(log.Messages(LogLevel::Error), testing::IsEmpty());
 }
 
