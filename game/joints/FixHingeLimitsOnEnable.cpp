@@ -14,6 +14,18 @@ void FixHingeLimitsOnEnable::Reflect(engine::Reflector<FixHingeLimitsOnEnable>&)
 
 void FixHingeLimitsOnEnable::OnEnable() {
     auto* hinge = GetComponent<engine::HingeJoint2D>();
+    pending_ = hinge && !hinge->isConnected();
+    if (!pending_) Apply();
+}
+
+void FixHingeLimitsOnEnable::FixedUpdate() {
+    if (!pending_) return;
+    pending_ = false;
+    Apply();
+}
+
+void FixHingeLimitsOnEnable::Apply() {
+    auto* hinge = GetComponent<engine::HingeJoint2D>();
     auto* body = GetComponent<engine::Rigidbody2D>();
     if (!hinge || !body || !hinge->useLimits()) return;
     engine::Rigidbody2D* connected = hinge->connectedBody();

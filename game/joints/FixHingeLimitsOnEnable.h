@@ -13,6 +13,13 @@ class FixHingeLimitsOnEnable : public engine::Component {
 public:
     static void Reflect(engine::Reflector<FixHingeLimitsOnEnable>& r);
     void OnEnable() override;
+    void FixedUpdate() override;
+
+private:
+    void Apply();
+    // The hinge comes after this component on the object and connects later in the same
+    // activation: the fix waits for it, until just before the next physics step.
+    bool pending_ = false;
 };
 
 }  // namespace game

@@ -163,22 +163,31 @@ TEST_F(HingeTest, LockHingePinsBothLimitsWhileEnabledAndGivesTheOwnOnesBack) {
 
 TEST_F(HingeTest, FixHingeLimitsBringsTheConnectedBodyWithinHalfATurnOfTheMiddle) {
     // Limits -20..60: the middle is 20. The connected body is laid 370 + 20 degrees round.
-    Rigidbody2D* base = Box("Base", {0, 0}, {0.4f, 0.4f}, 0, RigidbodyType2D::Static);
-    base->transform()->SetRotation(15);
-    Rigidbody2D* door = Box("Door", {0, 0}, {1, 0.2f});
-    door->transform()->SetRotation(15 + 20 + 370);
-    GameObject* go = base->gameObject();
-    go->SetActive(false);
-    auto* hinge = go->AddComponent<HingeJoint2D>();
-    hinge->SetConnectedBody(door);
-    hinge->SetUseLimits(true);
-    hinge->SetLimits({-20, 60});
-    go->AddComponent<game::FixHingeLimitsOnEnable>();
-    go->SetActive(true);
-    EXPECT_NEAR(door->rotation(), 15 + 20 + 10, 1e-3f) << "10 degrees from the middle";
-    EXPECT_NEAR(hinge->referenceAngle(), 0, 1e-3f) << "zero is the pose of equal rotations";
-    Steps(2);
-    EXPECT_NEAR(hinge->jointAngle(), 30, 0.5f) << "inside the limits, no snap round";
+    // The fix works whether it comes before or after the hinge on the object.
+    for (bool fixFirst : {false, true}) {
+        SCOPED_TRACE(fixFirst ? "the fix before the hinge" : "the fix after the hinge");
+        Rigidbody2D* base = Box("Base", {0, 0}, {0.4f, 0.4f}, 0, RigidbodyType2D::Static);
+        base->transform()->SetRotation(15);
+        Rigidbody2D* door = Box("Door", {0, 0}, {1, 0.2f});
+        door->transform()->SetRotation(15 + 20 + 370);
+        GameObject* go = base->gameObject();
+        go->SetActive(false);
+        if (fixFirst) go->AddComponent<game::FixHingeLimitsOnEnable>();
+        auto* hinge = go->AddComponent<HingeJoint2D>();
+        hinge->SetConnectedBody(door);
+        hinge->SetUseLimits(true);
+        hinge->SetLimits({-20, 60});
+        if (!fixFirst) go->AddComponent<game::FixHingeLimitsOnEnable>();
+        go->SetActive(true);
+        Steps(1);
+        EXPECT_NEAR(Mathf::DeltaAngle(15 + 20 + 10, door->rotation()), 0, 0.5f)
+            << "10 degrees from the middle";
+        EXPECT_NEAR(hinge->referenceAngle(), 0, 1e-3f) << "zero is the pose of equal rotations";
+        Steps(1);
+        EXPECT_NEAR(hinge->jointAngle(), 30, 0.5f) << "inside the limits, no snap round";
+        DestroyImmediate(go);
+        DestroyImmediate(door->gameObject());
+    }
 }
 
 TEST_F(HingeTest, FixHingeLimitsLeavesAHingeWithoutLimitsOrPartnerAlone) {
