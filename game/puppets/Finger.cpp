@@ -22,14 +22,14 @@ ENGINE_REGISTER(Finger)
 
 namespace {
 
-engine::Camera* ViewCamera() {
+engine::Camera* FingerViewCamera() {
     if (MainCamera* rig = MainCamera::instance())
         if (engine::Camera* c = rig->cam.get()) return c;
     return engine::Camera::main();
 }
 
 // (d - from) / (0 - from), clamped: 0 at `from` and beyond, 1 when the tips coincide.
-float Closeness(float d, float from) {
+float TipCloseness(float d, float from) {
     return from == 0 ? 0.0f : engine::Mathf::Clamp01((d - from) / (0 - from));
 }
 
@@ -64,8 +64,8 @@ float Finger::easeInOutCubic(float start, float end, float val) {
 }
 
 float Finger::AvoidForce(float d, float s) const {
-    float endF = Closeness(d, endDist);
-    float startF = Closeness(d, avoidForceStartDist);
+    float endF = TipCloseness(d, endDist);
+    float startF = TipCloseness(d, avoidForceStartDist);
     return s * engine::Mathf::Clamp01(startF - endF) * avoidForceMulti;
 }
 
@@ -106,12 +106,12 @@ void Finger::Start() {
 }
 
 float Finger::HalfVisibleWidth() {
-    engine::Camera* c = ViewCamera();
+    engine::Camera* c = FingerViewCamera();
     return c ? c->orthographicSize * c->aspect() : 0.0f;
 }
 
 float Finger::CameraHalfHeight() {
-    engine::Camera* c = ViewCamera();
+    engine::Camera* c = FingerViewCamera();
     return c ? c->orthographicSize : 0.0f;
 }
 
@@ -164,15 +164,14 @@ void Finger::UpdateMotor(float dt) {
     // Both advanced alike: the designed speed; the one ahead slows, the one behind hurries.
     float p = engine::Mathf::Clamp01(((a - b) * 0.5f + 1) * 0.5f);
     float target = originalMotor.motorSpeed * (p * 1.5f + 0.25f);
-    currentMotor.motorSpeed +=
-        (target - currentMotor.motorSpeed) * engine::Mathf::Clamp01(dt * 3);
+    currentMotor.motorSpeed += (target - currentMotor.motorSpeed) * engine::Mathf::Clamp01(dt * 3);
     slider->SetMotor(currentMotor);
 }
 
 void Finger::UpdateKnuckles(float d, float s, float dt) {
     float w = 0;
     if (isMovingBack)
-        w = (1 - movingBackLerp) * fingerDir * Closeness(d, angleInfluenceStartDist) *
+        w = (1 - movingBackLerp) * fingerDir * TipCloseness(d, angleInfluenceStartDist) *
             engine::Mathf::Clamp(-s * angleMultiplier, 0.0f, 90.0f);
     HingeSpring* first = hinges.empty() ? nullptr : hinges.front().get();
     engine::HingeJoint2D* firstJoint = first ? first->joint.get() : nullptr;
@@ -226,10 +225,10 @@ engine::Routine Finger::MoveBack() {
     engine::BezierSplineComponent* path = isOnTop() ? moveUpSpline.get() : moveDownSpline.get();
     const engine::Vec3 start = transform()->position();
     const float W = HalfVisibleWidth();
-    const float xScale = splineInitialScale == 0
-                             ? 0.0f
-                             : std::fabs(-TipPosition().x - fingerDir * (W - startVisibility)) /
-                                   splineInitialScale;
+    const float xScale =
+        splineInitialScale == 0
+            ? 0.0f
+            : std::fabs(-TipPosition().x - fingerDir * (W - startVisibility)) / splineInitialScale;
     SetCollidersEnabled(false);
     SetMotorEnabled(false);
     while (movingBackLerp < 1) {
@@ -240,7 +239,8 @@ engine::Routine Finger::MoveBack() {
             engine::BezierSpline& spline = path->spline();
             p = spline.GetPointAtDistance(e * spline.length());
         }
-        transform()->SetPosition({start.x - p.x * xScale * fingerDir, start.y + p.y, start.z + p.z});
+        transform()->SetPosition(
+            {start.x - p.x * xScale * fingerDir, start.y + p.y, start.z + p.z});
         // The path carries the finger: speed left from the approach would make the bodies
         // drift off it between the steps that place them.
         for (auto& rb : allRigidbodies)

@@ -10,7 +10,8 @@ namespace game {
 ENGINE_REGISTER(FingerController)
 
 void FingerController::Reflect(engine::Reflector<FingerController>& r) {
-    r.Field("showSnail", &FingerController::showSnail).Field("earlyCut", &FingerController::earlyCut);
+    r.Field("showSnail", &FingerController::showSnail)
+        .Field("earlyCut", &FingerController::earlyCut);
 }
 
 void FingerController::Start() {

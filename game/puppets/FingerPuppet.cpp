@@ -33,7 +33,8 @@ void FingerPuppet::Reflect(engine::Reflector<FingerPuppet>& r) {
 
 void FingerPuppet::Awake() {
     for (auto* lock : GetComponentsInChildren<LockHinge>(true)) locks.emplace_back(lock);
-    for (auto* spring : GetComponentsInChildren<HingeSpring>(true)) hingeSprings.emplace_back(spring);
+    for (auto* spring : GetComponentsInChildren<HingeSpring>(true))
+        hingeSprings.emplace_back(spring);
     springJoint = GetComponentInChildren<engine::SpringJoint2D>(true);
     puppet = GetComponent<PhysicalPuppet>();
     if (!springJoint) engine::Log::Error(DebugName() + ": no spring joint to hold the finger");

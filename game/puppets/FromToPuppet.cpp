@@ -111,7 +111,8 @@ void FromToPuppet::FinishTemplate() {
         instance->Finish();
     else if (!reportedNoInstance_) {
         reportedNoInstance_ = true;
-        engine::Log::Error(DebugName() + ": fully bent, but no AnimationTemplateInstance to finish");
+        engine::Log::Error(DebugName() +
+                           ": fully bent, but no AnimationTemplateInstance to finish");
     }
 }
 

@@ -90,7 +90,8 @@ void HandDisconnectPuppet::Break() {
         // another body that does not move by forces) has no mass to solve with.
         for (engine::Joint2D* tie : pivot->GetComponents<engine::Joint2D>()) {
             engine::Rigidbody2D* other = tie->connectedBody();
-            if (!other || other->bodyType() != engine::RigidbodyType2D::Dynamic) tie->SetEnabled(false);
+            if (!other || other->bodyType() != engine::RigidbodyType2D::Dynamic)
+                tie->SetEnabled(false);
         }
         pivot->SetBodyType(engine::RigidbodyType2D::Kinematic);
         pivot->SetVelocity({0, 0});

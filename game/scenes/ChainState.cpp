@@ -24,7 +24,8 @@ void ChainState::OnEnterState() {
     InteractiveObject* single = chain ? chain->singlePlayer.get() : nullptr;
     InteractiveObject* loop = chain ? chain->loop.get() : nullptr;
     if (!single || !loop) {
-        engine::Log::Error(DebugName() + ": needs a Chain with 'singlePlayer' and 'loop' on its machine");
+        engine::Log::Error(DebugName() +
+                           ": needs a Chain with 'singlePlayer' and 'loop' on its machine");
         return;
     }
     single_.Listen(single, [this](const std::string& e) { OnSinglePlayerEvent(e); }, {});
@@ -58,9 +59,9 @@ void ChainState::OnLoopEvent(const std::string& eventName) {
     InteractiveObject* single = chain ? chain->singlePlayer.get() : nullptr;
     if (!single) return;
     single->StartActionImmediately("anim-chainidle");
-    for (const char* next : {"anim-chainidle-puppet-chainidle2", "anim-chainidle2-chaindisconnected",
-                             "anim-chaindisconnected", "anim-chaindisconnected-slide-chainwait",
-                             "anim-chainwait"})
+    for (const char* next :
+         {"anim-chainidle-puppet-chainidle2", "anim-chainidle2-chaindisconnected",
+          "anim-chaindisconnected", "anim-chaindisconnected-slide-chainwait", "anim-chainwait"})
         single->QueueAction(next);
 }
 

@@ -14,7 +14,8 @@ void TwoHandsFingersState::Reflect(engine::Reflector<TwoHandsFingersState>& r) {
 void TwoHandsFingersState::OnEnterState() {
     ObjectFSMState::OnEnterState();
     if (InteractiveObject* left = leftHand.get()) left->StartActionImmediately("anim-handL-puppet");
-    if (InteractiveObject* right = rightHand.get()) right->StartActionImmediately("anim-handR-puppet");
+    if (InteractiveObject* right = rightHand.get())
+        right->StartActionImmediately("anim-handR-puppet");
 }
 
 }  // namespace game

@@ -11,10 +11,11 @@ namespace {
 
 // Starts the approach and moves the hand back by its travel, so that the approach ends
 // where the designer placed the hand.
-void Approach(InteractiveObject* hand, const std::string& anim) {
+void StartApproachFromAfar(InteractiveObject* hand, const std::string& anim) {
     if (!hand) return;
     hand->StartActionImmediately(anim);
-    hand->transform()->SetPosition(hand->transform()->position() - hand->GetQueuedAnimWorldOffset());
+    hand->transform()->SetPosition(hand->transform()->position() -
+                                   hand->GetQueuedAnimWorldOffset());
 }
 
 }  // namespace
@@ -26,8 +27,8 @@ void TwoHandsPlugState::Reflect(engine::Reflector<TwoHandsPlugState>& r) {
 }
 
 void TwoHandsPlugState::OnEnterState() {
-    Approach(leftHand.get(), "anim-handL-approach");
-    Approach(rightHand.get(), "anim-handR-approachgrab");
+    StartApproachFromAfar(leftHand.get(), "anim-handL-approach");
+    StartApproachFromAfar(rightHand.get(), "anim-handR-approachgrab");
     // The left hand's ends are heard too, and change nothing.
     left_.Listen(leftHand.get(), {}, [](const std::string&) {});
     right_.Listen(rightHand.get(), {}, [this](const std::string& a) { OnRightHandFinished(a); });

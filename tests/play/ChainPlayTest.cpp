@@ -8,8 +8,8 @@
 #include "game/scenes/ChainState.h"
 
 using namespace engine;
-using ::testing::IsEmpty;
 using playtest::kFrame;
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -55,7 +55,8 @@ TEST_F(ChainPlayTest, BentBackTheFigureLetsGoSlidesInAgainAndTheSecondImpactEnds
     Wait(0.3f);
     EXPECT_EQ(Puppet(), nullptr) << "fully bent and let go, it hands back to the animation";
     ASSERT_TRUE(WaitFor([&] { return state->counter == 2; }, 6)) << "slid in again";
-    EXPECT_TRUE(WaitFor([&] { return entered.back() != "Chain"; }, 3)) << "the second impact ends it";
+    EXPECT_TRUE(WaitFor([&] { return entered.back() != "Chain"; }, 3))
+        << "the second impact ends it";
     EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
 }
 

@@ -7,8 +7,8 @@
 #include "game/puppets/FingerController.h"
 
 using namespace engine;
-using ::testing::IsEmpty;
 using playtest::kFrame;
+using ::testing::IsEmpty;
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "game/scenes/PuppetTrigger.h"
 
 using namespace engine;
-using ::testing::IsEmpty;
 using playtest::kFrame;
+using ::testing::IsEmpty;
 
 namespace {
 

@@ -116,7 +116,8 @@ protected:
             for (int x = std::max(0, static_cast<int>(lo.x));
                  x < std::min(image.width(), static_cast<int>(hi.x)); ++x) {
                 engine::Color32 c = image.Pixel(x, image.height() - 1 - y);
-                n += light ? (c.r > 165 && c.g > 165 && c.b > 165) : (c.r < 90 && c.g < 90 && c.b < 90);
+                n += light ? (c.r > 165 && c.g > 165 && c.b > 165)
+                           : (c.r < 90 && c.g < 90 && c.b < 90);
             }
         return n;
     }

@@ -6,26 +6,33 @@
 #include "game/puppets/HandDisconnectPuppet.h"
 
 using namespace engine;
-using ::testing::IsEmpty;
 using playtest::kFrame;
+using ::testing::IsEmpty;
 
 namespace {
 
-// The level that starts with the two hands: its place in the story's level list.
-int TwoHandsLevel() {
-    return 3;
-}
-
 class TwoHandsPlayTest : public playtest::HandsPlayTest {
 protected:
-    TwoHandsPlayTest() : HandsPlayTest(TwoHandsLevel()) {}
+    // The level that starts with the two hands, as the level menu would jump to it (its
+    // place in the story's level list).
+    TwoHandsPlayTest() {
+        const auto& levels = game::GameScene::instance()->loadableScenes;
+        for (size_t i = 0; i < levels.size(); ++i)
+            if (levels[i] && levels[i]->gameObject()->name == "Two Hands") level = static_cast<int>(i);
+        if (level < 0) return;
+        game::GameScene::SetScene(level);
+        Wait(0.1f);
+    }
+    int level = -1;
     game::HandDisconnectPuppet* Puppet() const {
         Transform* both = Prop("Two Hands/Both Hands");
-        return both ? both->gameObject()->GetComponentInChildren<game::HandDisconnectPuppet>() : nullptr;
+        return both ? both->gameObject()->GetComponentInChildren<game::HandDisconnectPuppet>()
+                    : nullptr;
     }
 };
 
 TEST_F(TwoHandsPlayTest, PulledApartTheHandsBreakTheViewInvertsAndTheFingersFollow) {
+    ASSERT_GE(level, 0) << "the two hands are a level";
     ASSERT_FALSE(entered.empty());
     EXPECT_EQ(entered.back(), "Two Hands");
     Wait(0.8f);

@@ -23,10 +23,10 @@ using animtest::Frame;
 class ChainStateTest : public AnimationTest {
 protected:
     ChainStateTest() {
-        for (const char* n : {"anim-chainpassive", "anim-chainimpact", "anim-chainwait",
-                              "anim-chainidle", "anim-chainidle-puppet-chainidle2",
-                              "anim-chainidle2-chaindisconnected", "anim-chaindisconnected",
-                              "anim-chaindisconnected-slide-chainwait"})
+        for (const char* n :
+             {"anim-chainpassive", "anim-chainimpact", "anim-chainwait", "anim-chainidle",
+              "anim-chainidle-puppet-chainidle2", "anim-chainidle2-chaindisconnected",
+              "anim-chaindisconnected", "anim-chaindisconnected-slide-chainwait"})
             WriteAnim(n, {Frame("f0"), Frame("f1")});
         WriteAnim("anim-empty", {Frame("")});
         MakeManager();

@@ -95,7 +95,8 @@ protected:
 
     // A withdrawal curve 16 units back that dips 1.5 units down (or up) on the way.
     engine::BezierSplineComponent* Path(const std::string& name, float side) {
-        auto* path = engine::GameObject::Create(name)->AddComponent<engine::BezierSplineComponent>();
+        auto* path =
+            engine::GameObject::Create(name)->AddComponent<engine::BezierSplineComponent>();
         path->points = {{{0, 0, 0}, {}, {}, engine::SplinePointType::Smooth},
                         {{8, side * 1.5f, 0}, {}, {}, engine::SplinePointType::Smooth},
                         {{16, 0, 0}, {}, {}, engine::SplinePointType::Smooth}};

@@ -54,7 +54,7 @@ TEST_F(FingerTest, AFingerGoesBackWhenItsTipSlidPastByMoreThanTheHeightOrTheAllo
     };
     const Case cases[] = {
         {-0.5f, 1, true, false},  {-0.5f, -1, false, false}, {-1.5f, 1, true, true},
-        {-1.5f, -1, false, true}, {-11, 20, true, true},      {2, 0, false, false},
+        {-1.5f, -1, false, true}, {-11, 20, true, true},     {2, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "gap " << c.gap << " dy " << c.dy);
@@ -119,8 +119,7 @@ TEST_F(FingerTest, TheTipsTouchingStopsBothAndOnlyTheLeftFingerRecoils) {
     const float rightX = right.tip->transform()->position().x;
     Seconds(0.5f);
     EXPECT_LT(left.body->velocity().x, -0.2f) << "the left finger is shoved back";
-    EXPECT_NEAR(right.tip->transform()->position().x, rightX, 0.3f)
-        << "the right one only stops";
+    EXPECT_NEAR(right.tip->transform()->position().x, rightX, 0.3f) << "the right one only stops";
     EXPECT_FALSE(left.finger->isMovingBack) << "a touched finger never withdraws";
 }
 

@@ -1,7 +1,7 @@
 // The puppets the player handles: the clasped hands that break apart once pulled hard enough
 // for long enough (from either side), the figure bent between two poses by dragging (its
-// clamp, its fling, the inversion at the thresholds), and the puppet dropped on a target or
-// beside it.
+// clamp, its fling, the inversion at the thresholds, its rattling chain), and the puppet
+// dropped on a target or beside it.
 #include <cmath>
 #include "engine/core/GameObject.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -9,6 +9,8 @@
 #include "game/camera/MainCamera.h"
 #include "game/joints/HingeSpring.h"
 #include "game/joints/JointTestSupport.h"
+#include "game/animation/SimpleSpriteAnimationPlayer.h"
+#include "game/puppets/ChainPuppet.h"
 #include "game/puppets/FromToPuppet.h"
 #include "game/puppets/HandDisconnectPuppet.h"
 #include "game/puppets/PhysicalPuppet.h"
@@ -125,7 +127,9 @@ protected:
         puppet->Step({{100, 100}, true, false, true}, 1.0f / 60);
         puppet->Step({{100 + pixels, 100}, true, false, true}, 1.0f / 60);
     }
-    void Release(float pixels) { puppet->Step({{100 + pixels, 100}, false, true, true}, 1.0f / 60); }
+    void Release(float pixels) {
+        puppet->Step({{100 + pixels, 100}, false, true, true}, 1.0f / 60);
+    }
 
     GameObject* root = nullptr;
     Transform* limb = nullptr;
@@ -167,7 +171,9 @@ TEST_F(FromToPuppetTest, AFlingCarriesOnAndHalvesOnlyAfterAboutThreeAndAHalfSeco
 
 TEST_F(FromToPuppetTest, ThePictureFlipsAtTheUpThresholdAndBackOnlyAtZero) {
     // One drag, held throughout: the pointer `pixels` from where it went down.
-    auto at = [this](float pixels) { puppet->Step({{100 + pixels, 100}, true, false, true}, 1.0f / 60); };
+    auto at = [this](float pixels) {
+        puppet->Step({{100 + pixels, 100}, true, false, true}, 1.0f / 60);
+    };
     at(0);
     at(1);  // 0.02: below the threshold
     EXPECT_FALSE(game::MainCamera::isInverted());
@@ -179,6 +185,24 @@ TEST_F(FromToPuppetTest, ThePictureFlipsAtTheUpThresholdAndBackOnlyAtZero) {
     at(-1);  // 0
     EXPECT_FALSE(game::MainCamera::isInverted());
     EXPECT_FALSE(puppet->inverted);
+}
+
+TEST_F(FromToPuppetTest, TheChainRattlesOnlyWhileTheBendChangesOrThePointerHoldsIt) {
+    auto* links = GameObject::Create("Links", root->transform());
+    auto* player = links->AddComponent<game::SimpleSpriteAnimationPlayer>();
+    auto* chain = root->AddComponent<game::ChainPuppet>();
+    Drag(10);  // the bend changes in this frame
+    chain->Step(false, true);
+    EXPECT_TRUE(player->enabled());
+    puppet->Step({{0, 0}, false, true, false}, 1.0f / 60);  // let go, nothing flung
+    puppet->lerpVelocity = 0;
+    puppet->Step({{0, 0}, false, false, false}, 1.0f / 60);
+    chain->Step(false, false);
+    EXPECT_FALSE(player->enabled()) << "still and not held: the chain hangs still";
+    chain->Step(true, false);
+    EXPECT_FALSE(player->enabled()) << "the pointer over it, not pressed";
+    chain->Step(true, true);
+    EXPECT_TRUE(player->enabled()) << "held over it";
 }
 
 class PuppetTriggerTest : public GrabPuppetsTest {
