@@ -128,6 +128,9 @@ void WalkerChain::BringInFourth() {
     engine::Transform* body = person->transform();
     if (stepCount < 0) {
         if (MainCamera* main = MainCamera::instance()) {
+            // A camera that follows something would put itself back every frame: the pan
+            // takes it over.
+            main->SetFollowTarget(nullptr);
             engine::Transform* cam = main->transform();
             const float from = cam->position().x;
             const float to = from - offsetPerStep.x * static_cast<float>(targetStepCount);
