@@ -6,11 +6,11 @@
 
 namespace engine {
 namespace {
-std::atomic<uint64_t> gNextUid{1};
+std::atomic<uint64_t> gNextMaterialUid{1};
 }
 
 Material::Material(const Shader& shader, std::string name_)
-    : name(std::move(name_)), shader(&shader), uid_(gNextUid++) {}
+    : name(std::move(name_)), shader(&shader), uid_(gNextMaterialUid++) {}
 
 void Material::SetTexture(std::string_view name_, TexturePtr texture) {
     int id = ShaderProperty::ToId(name_);

@@ -5,7 +5,7 @@
 
 namespace engine {
 namespace {
-uint64_t gNextUid = 1;
+uint64_t gNextShaderUid = 1;
 
 struct Registry {
     std::deque<Shader> shaders;  // stable addresses: materials keep pointers
@@ -25,7 +25,7 @@ Shader::Shader(std::string name, std::string vertex, std::string fragment)
     : name_(std::move(name)),
       vertex_(std::move(vertex)),
       fragment_(std::move(fragment)),
-      uid_(gNextUid++) {}
+      uid_(gNextShaderUid++) {}
 
 const Shader& Shader::Sprite() {
     return registry().shaders[0];

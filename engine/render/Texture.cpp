@@ -4,7 +4,7 @@
 
 namespace engine {
 namespace {
-std::atomic<uint64_t> gNextUid{1};
+std::atomic<uint64_t> gNextTextureUid{1};
 }
 
 Texture::Texture(std::string name, Image image, TextureFilter filter, TextureWrap wrap)
@@ -12,7 +12,7 @@ Texture::Texture(std::string name, Image image, TextureFilter filter, TextureWra
       image_(std::move(image)),
       filter_(filter),
       wrap_(wrap),
-      uid_(gNextUid++) {}
+      uid_(gNextTextureUid++) {}
 
 void Texture::SetImage(Image image) {
     image_ = std::move(image);

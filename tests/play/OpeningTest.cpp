@@ -1,12 +1,13 @@
-// The opening played as a person would from a first start: the runner sent off and smashed
+// Levels 0 to 2 played as a person would from a first start: the runner sent off and smashed
 // into the wall, got up, the door figure, the third exit into the first cable, the title and
-// back, and the button; drawn by the real GLES3 renderer headless (640 x 360), with the
-// stored progress and its analytics checked at each level.
+// back, the button, the row to its end, and the knob and the cable to the next cable; drawn
+// by the real GLES3 renderer headless (640 x 360), with the stored progress and its
+// analytics checked at each level.
 #include <gmock/gmock.h>
 #include <fstream>
 #include <string>
 #include <vector>
-#include "StoryWindowTest.h"
+#include "tests/play/RowFixture.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,7 @@
 #include "game/core/StoryEvents.h"
 #include "game/scenes/RunIntroState.h"
 #include "game/scenes/TitleState.h"
+#include "game/props/Plug.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -32,53 +34,23 @@ using ::testing::IsEmpty;
 
 namespace {
 
-using playtest::kFrame;
-using playtest::kHeight;
-using playtest::kWidth;
+using engine::Vec2;
 
-class OpeningTest : public playtest::StoryWindowTest {
+class OpeningTest : public RowPlayTest {
 protected:
-    OpeningTest() {
-        entered_ =
-            game::StoryEvents::OnSubSceneEntered().Add([this](const std::string& name, int level) {
-                entered.push_back(name + ":" + std::to_string(level));
-            });
-        ending_ = game::StoryEvents::OnEndingTaken().Add(
-            [this](const std::string& s, const std::string& name) {
-                endings.push_back(s + ":" + name);
-            });
-        SceneManager::LoadScene("boot");
-        runtime.StepFrames(2);
-        Wait(0.5f);
+    OpeningTest() : RowPlayTest(kFirstStart, "opening_") {
         script = FindRootObject("Story")
                      ->transform()
                      ->Find("Run/Script/Run Intro")
                      ->GetComponent<game::RunIntroState>();
     }
     ~OpeningTest() override {
-        game::StoryEvents::OnSubSceneEntered().Remove(entered_);
-        game::StoryEvents::OnEndingTaken().Remove(ending_);
         game::MainCamera::instance()->SetIsInverted(false);
     }
 
-    void Wait(float seconds) {
-        runtime.StepFrames(static_cast<int>(std::lround(seconds / kFrame)), kFrame);
-    }
     template <class F>
     bool WaitUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) return true;
-            runtime.StepFrame(kFrame);
-        }
-        return done();
-    }
-    Image Shoot(const std::string& name) {
-        runtime.StepFrame(kFrame);
-        auto image = RenderSystem::current().ReadScreenPixels();
-        EXPECT_TRUE(image.has_value());
-        if (!image) return {};
-        image->SavePng((testsupport::OutputDir() / ("opening_" + name + ".png")).string());
-        return *image;
+        return WaitFor(done, seconds);
     }
     // The normal picture and the negative of the same frame.
     void ShootBothViews(const std::string& name, Image& normal, Image& inverted) {
@@ -96,6 +68,7 @@ protected:
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
     float Behind() const { return active()->lookDir() == game::Direction::Right ? -1.f : 1.f; }
+    using RowPlayTest::Tap;
     void Tap(Vec2 at) {
         finger.TouchDown(0, at);
         Wait(0.1f);
@@ -111,34 +84,6 @@ protected:
         }
         finger.TouchUp(0);
         runtime.StepFrames(2, kFrame);
-    }
-    static Vec2 Screen(Vec2 world) {
-        Vec3 p = Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
-        return {p.x, p.y};
-    }
-    // A world point of a sub-scene, given in the sub-scene's own frame.
-    static Vec2 In(const std::string& subScene, Vec2 local) {
-        return FindRootObject("Story")
-            ->transform()
-            ->Find(subScene)
-            ->TransformPoint({local.x, local.y, 0})
-            .xy();
-    }
-    // A finger along world points at `speed` units per second, held at the end and lifted.
-    void Drag(const std::vector<Vec2>& path, float speed, float hold) {
-        finger.TouchDown(0, Screen(path.front()));
-        runtime.StepFrame(kFrame);
-        for (size_t i = 1; i < path.size(); ++i) {
-            Vec2 a = path[i - 1], b = path[i];
-            int frames = std::max(1, static_cast<int>((b - a).magnitude() / speed / kFrame));
-            for (int f = 1; f <= frames; ++f) {
-                finger.MoveTo(0, Screen(a + (b - a) * (static_cast<float>(f) / frames)));
-                runtime.StepFrame(kFrame);
-            }
-        }
-        Wait(hold);
-        finger.TouchUp(0);
-        runtime.StepFrame(kFrame);
     }
     bool Lying() const {
         return active()->currentAction() == "anim-lie" && active()->queueEndAction() == "anim-lie";
@@ -165,13 +110,10 @@ protected:
     }
 
     game::RunIntroState* script = nullptr;
-    ScriptedInput finger;
-    std::vector<std::string> entered, endings;
-    EventId entered_ = 0, ending_ = 0;
 };
 
-TEST_F(OpeningTest, AFirstStartRunsSmashesGetsUpBringsTheDoorFigureAndGoesOnToTheCables) {
-    ASSERT_THAT(entered, ElementsAre("Run:0"));
+TEST_F(OpeningTest, AFirstStartPlaysTheRunTheTitleTheRowAndTheButtonToItsNextCable) {
+    ASSERT_THAT(entered, ElementsAre("Run"));
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(game::Progress::levelProgress(), 0);
     Wait(1);
@@ -217,8 +159,8 @@ TEST_F(OpeningTest, AFirstStartRunsSmashesGetsUpBringsTheDoorFigureAndGoesOnToTh
     // Its exit is the third: the run ends into the first cable, level 1.
     Tap(Centre() + Vec2{Behind() * 60, 0});
     ASSERT_TRUE(WaitUntil([this] { return entered.size() == 2; }, 10));
-    EXPECT_THAT(endings, ElementsAre("Run:"));
-    EXPECT_THAT(entered, ElementsAre("Run:0", "First Cable:1"));
+    EXPECT_THAT(endings, ElementsAre(""));
+    EXPECT_THAT(entered, ElementsAre("Run", "First Cable"));
     EXPECT_EQ(game::Progress::levelProgress(), 1);
     EXPECT_EQ(ProgressEvents().size(), 1u) << "the rise to level 1 reported once";
     EXPECT_NE(game::GameScene::lastSceneDirection, game::Direction::None);
@@ -229,7 +171,7 @@ TEST_F(OpeningTest, AFirstStartRunsSmashesGetsUpBringsTheDoorFigureAndGoesOnToTh
           In("First Cable", {2.8f, -0.8f}), In("First Cable", {2.8f, -2.2f})},
          5, 0.5f);
     ASSERT_TRUE(WaitUntil([this] { return entered.size() == 3; }, 4)) << "the title";
-    EXPECT_THAT(entered, ElementsAre("Run:0", "First Cable:1", "Title:-1"));
+    EXPECT_THAT(entered, ElementsAre("Run", "First Cable", "Title"));
     Wait(0.5f);
     Image title, titleInverted;
     ShootBothViews("title", title, titleInverted);
@@ -241,7 +183,7 @@ TEST_F(OpeningTest, AFirstStartRunsSmashesGetsUpBringsTheDoorFigureAndGoesOnToTh
     EXPECT_THAT(entered.size(), 3u) << "the title waits for a press";
     Tap({kWidth * 0.5f, kHeight * 0.5f});
     ASSERT_TRUE(WaitUntil([this] { return entered.size() == 4; }, 2));
-    EXPECT_EQ(entered.back(), "First Cable:1");
+    EXPECT_EQ(entered.back(), "First Cable");
 
     // Out and in again: on to the button, level 2.
     Drag({In("First Cable", {2.8f, -2.15f}), In("First Cable", {2.8f, 0.4f}),
@@ -249,11 +191,54 @@ TEST_F(OpeningTest, AFirstStartRunsSmashesGetsUpBringsTheDoorFigureAndGoesOnToTh
           In("First Cable", {2.8f, -2.2f})},
          4, 0.5f);
     ASSERT_TRUE(WaitUntil([this] { return entered.size() == 5; }, 4));
-    EXPECT_THAT(endings,
-                ElementsAre("Run:", "First Cable:title", "Title:", "First Cable:nextcable"));
-    EXPECT_EQ(entered.back(), "Button:2");
+    EXPECT_THAT(endings, ElementsAre("", "title", "", "nextcable"));
+    EXPECT_EQ(entered.back(), "Button");
     EXPECT_EQ(game::Progress::levelProgress(), 2);
     EXPECT_EQ(ProgressEvents().size(), 2u) << "each rise reported once";
+
+    // The button's press sends the story into the row; taps play it down to the night
+    // person and on to the end of the row, whose hit cut goes back to the button.
+    PressButton();
+    ASSERT_TRUE(WaitFor([this] { return entered.back() == "Row"; }, 3));
+    ASSERT_TRUE(RowReady());
+    game::StupsController* row = Row();
+    ASSERT_TRUE(PlayToward(
+        row->IndexOf(row->nightCharacter()), [this] { return Ended("nightcouple"); }, 60))
+        << Describe();
+    ASSERT_TRUE(WaitFor([this] { return entered.back() == "Row"; }, 4));
+    ASSERT_TRUE(PlayToward(
+        9, [this] { return Ended("hit"); }, 60))
+        << Describe();
+    ASSERT_TRUE(WaitFor([this] { return entered.back() == "Button"; }, 4));
+
+    // The next press goes back to the row; hit by hit to its head, and it is finished.
+    PressButton();
+    ASSERT_TRUE(WaitFor([this] { return entered.back() == "Row"; }, 3));
+    ASSERT_TRUE(KnockDownInFront([this] { return Ended("finished"); }, 60)) << Describe();
+    ASSERT_TRUE(WaitFor([this] { return entered.back() == "Button"; }, 4));
+    EXPECT_EQ(game::Progress::levelProgress(), 2) << "the row is no level of its own";
+
+    // The knob pulled out, five presses bring the cable down; its plug in the floor socket.
+    Wait(0.5f);
+    auto* knob = PropComponent<game::Plug>("Button/Knob");
+    ASSERT_NE(knob, nullptr);
+    Drag({In("Button", {2.6f, 0.6f}), In("Button", {2.6f, -1.2f})}, 4, 0.2f);
+    ASSERT_EQ(knob->plugged.get(), nullptr) << "the knob is out";
+    for (int press = 1; press <= 5; ++press) {
+        PressButton();
+        Wait(0.3f);
+    }
+    auto* cablePlug = PropComponent<game::Plug>("Button/Second Cable/Cable Plug");
+    ASSERT_NE(cablePlug, nullptr);
+    ASSERT_FALSE(cablePlug->body()->isKinematic()) << "the fifth press let the cable go";
+    Wait(1);
+    const Vec2 grip = cablePlug->transform()->TransformPoint({0.41f, 0, 0}).xy();
+    Drag({grip, grip + Vec2{0.7f, 2.1f}, In("Button", {4.6f, -0.8f}), In("Button", {4.6f, -2.2f})},
+         5, 0.5f);
+    ASSERT_TRUE(WaitFor([this] { return Ended("nextcable") && entered.back() != "Button"; }, 4));
+    EXPECT_THAT(endings, ElementsAre("", "title", "", "nextcable", "stups", "nightcouple", "hit",
+                                     "stups", "finished", "nextcable"));
+    EXPECT_EQ(ProgressEvents().size(), 2u) << "no level was passed again";
     EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
 }
 

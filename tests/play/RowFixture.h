@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Find.h"
@@ -27,31 +28,23 @@
 #include "game/gui/GUIStartGame.h"
 #include "game/scenes/StupsController.h"
 #include "game/scenes/StupsWaitState.h"
-#include "support/EngineTest.h"
-#include "support/TestWindow.h"
+#include "tests/play/StoryWindowTest.h"
 
-class RowPlayTest : public EngineTest {
+class RowPlayTest : public playtest::StoryWindowTest {
 protected:
-    static constexpr int kWidth = 640, kHeight = 360;
-    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr int kWidth = playtest::kWidth, kHeight = playtest::kHeight;
+    static constexpr float kFrame = playtest::kFrame;
+    static constexpr int kFirstStart = -1;
 
-    static void SetUpTestSuite() { testsupport::TestWindow::Open(kWidth, kHeight); }
-    static void TearDownTestSuite() { testsupport::TestWindow::Close(); }
-    static void ResetStatics() {
-        game::FrameTickManager::ResetToDefaults();
-        game::GameScene::ResetToDefaults();
-        game::Progress::ResetToDefaults();
-    }
-
-    RowPlayTest() {
-        ResetStatics();
-        engine::Shader::ClearGlobals();
-        engine::Analytics::Initialize();
+    // Starts the story as the app does: at `level` as a level button asks for it, or, with
+    // kFirstStart, from the stored progress as the start screen does.
+    explicit RowPlayTest(int level = 1, std::string shotPrefix = "row_")
+        : shotPrefix_(std::move(shotPrefix)) {
         entered_ = game::StoryEvents::OnSubSceneEntered().Add(
             [this](const std::string& name, int) { entered.push_back(name); });
         ending_ = game::StoryEvents::OnEndingTaken().Add(
             [this](const std::string&, const std::string& name) { endings.push_back(name); });
-        game::GUIStartGame::sceneIdToLoad = 1;  // the first cable, as the level menu starts it
+        game::GUIStartGame::sceneIdToLoad = level;
         engine::SceneManager::LoadScene("boot");
         runtime.StepFrames(2);  // the bootstrap loads the story on its first frame
         Wait(0.5f);
@@ -59,8 +52,6 @@ protected:
     ~RowPlayTest() override {
         game::StoryEvents::OnSubSceneEntered().Remove(entered_);
         game::StoryEvents::OnEndingTaken().Remove(ending_);
-        engine::Shader::ClearGlobals();
-        ResetStatics();
     }
 
     static engine::Transform* Prop(const std::string& path) {
@@ -103,6 +94,28 @@ protected:
         runtime.StepFrame(kFrame);
         finger.TouchUp(0);
         runtime.StepFrame(kFrame);
+    }
+    // A finger along the world points at `speed` units per second, held at the end for
+    // `hold` seconds and lifted.
+    void Drag(const std::vector<engine::Vec2>& path, float speed, float hold) {
+        finger.TouchDown(0, Screen(path.front()));
+        runtime.StepFrame(kFrame);
+        for (size_t i = 1; i < path.size(); ++i) {
+            const engine::Vec2 a = path[i - 1], b = path[i];
+            const int frames =
+                std::max(1, static_cast<int>((b - a).magnitude() / speed / kFrame));
+            for (int f = 1; f <= frames; ++f) {
+                finger.MoveTo(0, Screen(a + (b - a) * (static_cast<float>(f) / frames)));
+                runtime.StepFrame(kFrame);
+            }
+        }
+        Wait(hold);
+        finger.TouchUp(0);
+        runtime.StepFrame(kFrame);
+    }
+    // A world point of a sub-scene, given in the sub-scene's own frame.
+    static engine::Vec2 In(const std::string& subScene, engine::Vec2 local) {
+        return Prop(subScene)->TransformPoint({local.x, local.y, 0}).xy();
     }
     // Where a person would tap `c`: the middle of its drawing, or, where a neighbour's
     // drawing covers that, the nearest point of its own.
@@ -222,11 +235,12 @@ protected:
         auto image = engine::RenderSystem::current().ReadScreenPixels();
         EXPECT_TRUE(image.has_value());
         if (!image) return {};
-        image->SavePng((testsupport::OutputDir() / ("row_" + name + ".png")).string());
+        image->SavePng((testsupport::OutputDir() / (shotPrefix_ + name + ".png")).string());
         return *image;
     }
 
     engine::ScriptedInput finger;
+    std::string shotPrefix_;
     std::vector<std::string> entered, endings;
     engine::EventId entered_ = 0, ending_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include "tools/bake/FigureMath.h"
 
 namespace bake {
 
@@ -12,17 +13,6 @@ constexpr double kShadowSquash = 5;    // the shadow is a fifth of the figure's 
 constexpr double kShadowShear = 0.35;  // pixels to the right per pixel of height
 constexpr double kShadowOpacity = 0.25;
 constexpr int kShadowMargin = 4;
-
-double Radians(double degrees) {
-    return degrees * std::numbers::pi / 180;
-}
-double Mix(double a, double b, double t) {
-    return a + (b - a) * t;
-}
-
-Point Add(Point a, Point b) {
-    return {a.x + b.x, a.y + b.y};
-}
 
 Drawing Canvas(const Rig& rig, uint32_t seed, const std::string& name) {
     Drawing d;

@@ -1,14 +1,13 @@
 #include "tools/bake/FigurePose.h"
 
 #include <algorithm>
+#include "tools/bake/FigureMath.h"
 
 namespace bake {
 
 namespace {
 
-double Mix(double a, double b, double t) {
-    return a + (b - a) * t;
-}
+using bake::Mix;  // the overloads below mix whole poses from these numbers
 
 LimbAngles Mix(const LimbAngles& a, const LimbAngles& b, double t) {
     return {Mix(a.root, b.root, t), Mix(a.bend, b.bend, t), Mix(a.end, b.end, t)};

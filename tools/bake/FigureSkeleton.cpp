@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include "tools/bake/FigureMath.h"
 
 namespace bake {
 
@@ -15,13 +16,6 @@ constexpr double kShoulderDrop = 12;
 constexpr double kShoulderSpread = 0.5;
 constexpr double kHipSpread = 0.26;
 
-double Radians(double degrees) {
-    return degrees * std::numbers::pi / 180;
-}
-
-Point Add(Point a, Point b) {
-    return {a.x + b.x, a.y + b.y};
-}
 Point Scale(Point a, double s) {
     return {a.x * s, a.y * s};
 }

@@ -17,13 +17,14 @@ namespace engine {
 
 static_assert(sizeof(Vertex) == 24, "the GPU vertex layout expects 24 tightly packed bytes");
 
-namespace {
-
+// Named, not anonymous: the backend's state (a class with linkage) holds it.
 struct GpuTexture {
     GLuint name = 0;
     uint32_t version = 0;
     std::weak_ptr<Texture> source;
 };
+
+namespace {
 
 // Premultiplied texels filter without dark fringes at the edges of transparent areas.
 std::vector<uint8_t> Premultiplied(const Image& image) {

@@ -6,8 +6,6 @@
 namespace engine::ui {
 namespace {
 
-constexpr float kFitSlack = 0.5f;  // pixels a measure may be over and still fit
-
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }

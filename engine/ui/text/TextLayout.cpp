@@ -8,8 +8,6 @@ namespace {
 
 using unicode::Script;
 
-// Room for rounding: a line that measures this much over the width still fits.
-constexpr float kFitSlack = 0.5f;
 
 bool IsSkipped(char32_t c) {
     return c == '\r' || (c < 0x20 && c != '\t' && c != '\n');

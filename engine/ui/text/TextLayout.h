@@ -10,6 +10,9 @@
 
 namespace engine::ui {
 
+// Room for rounding: a line or a box that measures this many pixels over its width still fits.
+inline constexpr float kFitSlack = 0.5f;
+
 // A piece of one line that one face shapes in one go: same face, script and colour.
 struct TextRun {
     uint32_t first = 0, end = 0;  // characters [first, end) of the styled text
