@@ -14,18 +14,21 @@
 #include "engine/core/Transform.h"
 #include "engine/data/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "game/camera/ScreenManager.h"
 #include "game/characters/Character.h"
+#include "game/characters/InteractiveObject.h"
 #include "game/core/FrameTickManager.h"
 #include "game/core/GameScene.h"
 #include "game/core/ObjectFSM.h"
 #include "game/core/Progress.h"
 #include "game/core/StoryEvents.h"
 #include "game/gui/GUIStartGame.h"
+#include "game/puppets/PuppetLegs.h"
 #include "game/scenes/StupsController.h"
 #include "game/scenes/StupsWaitState.h"
 #include "tests/play/StoryWindowTest.h"
@@ -229,6 +232,37 @@ protected:
                 return fsm && fsm->currentState() == WaitState() && ChainIdle();
             },
             20);
+    }
+    // The couple sub-scenes ("Couple By Day", "Night Couple"): a man's drawn legs have
+    // reached their last step, or his puppet has already gone.
+    static bool Stands(const std::string& scene, const std::string& man) {
+        auto* figure = PropComponent<game::InteractiveObject>(scene + "/" + man);
+        if (!figure) return false;
+        if (figure->currentAction().find("-puppet") == std::string::npos) return true;
+        auto* legs = figure->gameObject()->GetComponentInChildren<game::PuppetLegs>();
+        return legs && legs->maxReached();
+    }
+    // Drags the loose plug of the man's cable away from him, to the left, and holds it there,
+    // until his legs have reached their last step (or `tries` drags have been made).
+    bool PullUntilStanding(const std::string& scene, const std::string& man, int tries = 6) {
+        for (int i = 0; i < tries && !Stands(scene, man); ++i) {
+            auto* plug = PropComponent<engine::Rigidbody2D>(scene + "/" + man + " Pull Plug");
+            if (!plug) return false;
+            const engine::Vec2 at = plug->position();
+            Drag({at, at + engine::Vec2{-2.5f, 0.3f}, at + engine::Vec2{-4.5f, 0.4f}}, 3, 2.0f);
+            WaitFor([&] { return Stands(scene, man); }, 1.0f);
+        }
+        return Stands(scene, man);
+    }
+    // Both cables pulled in turns until both men stand at once (a man who stood can be pulled
+    // off his last step again while the other one is pulled).
+    bool PullBothUntilStanding(const std::string& scene) {
+        for (int round = 0; round < 6; ++round) {
+            PullUntilStanding(scene, "Right");
+            PullUntilStanding(scene, "Left");
+            if (Stands(scene, "Left") && Stands(scene, "Right")) return true;
+        }
+        return false;
     }
     engine::Image Shoot(const std::string& name) {
         runtime.StepFrame(kFrame);
