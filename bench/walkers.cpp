@@ -26,6 +26,7 @@
 #include "engine/render/headless/HeadlessBackend.h"
 #include "game/core/FrameTickManager.h"
 #include "game/core/GameScene.h"
+#include "game/core/ObjectFSM.h"
 #include "game/core/SubSceneState.h"
 #include "game/scenes/WalkerChain.h"
 
