@@ -57,7 +57,8 @@ void CoupleCable::Awake() {
         engine::Log::Error("CoupleCable " + gameObject()->path() +
                            ": needs its plug (with two slider joints) and its cable");
     if (SpriteAnimationControllerBase* c = animationController.get()) {
-        frameId_ = c->OnFrameChanged.Add([this](const SpriteAnimationFrame* f) { OnFrameChanged(f); });
+        frameId_ =
+            c->OnFrameChanged.Add([this](const SpriteAnimationFrame* f) { OnFrameChanged(f); });
         eventId_ = c->OnAnimationEvent.Add([this](const std::string& e) { OnAnimationEvent(e); });
         templateEndId_ = c->OnTemplateEnd.Add([this] { OnTemplateEnd(); });
         subscribedController_ = c;
@@ -102,11 +103,13 @@ void CoupleCable::SetLine(const std::string& layer, int order) const {
 
 void CoupleCable::Connect() {
     connected = true;
-    if (engine::Rigidbody2D* body = plug.get()) body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    if (engine::Rigidbody2D* body = plug.get())
+        body->SetBodyType(engine::RigidbodyType2D::Kinematic);
     if (engine::Transform* marker = plugConnectionPivotAnim.get())
         marker->gameObject()->SetActive(true);
     SetLine("Default", lineSortingOrderOnConnect);
-    if (SpriteAnimationControllerBase* c = animationController.get()) OnFrameChanged(c->currentFrame());
+    if (SpriteAnimationControllerBase* c = animationController.get())
+        OnFrameChanged(c->currentFrame());
     if (Cable* c = cable.get()) {
         engine::Ref<Cable> target = c;
         engine::Tween::CancelAll(gameObject());
@@ -126,8 +129,8 @@ void CoupleCable::OnFrameChanged(const SpriteAnimationFrame* frame) {
     SpriteAnimationRenderer* renderer = animationRenderer.get();
     if (!drawing || !body || !renderer) return;
     const engine::Sprite* sprite = drawing->sprite.get();
-    const float ppu = sprite && sprite->pixelsPerUnit() > 0 ? sprite->pixelsPerUnit()
-                                                            : kDefaultPixelsPerUnit;
+    const float ppu =
+        sprite && sprite->pixelsPerUnit() > 0 ? sprite->pixelsPerUnit() : kDefaultPixelsPerUnit;
     engine::Vec2 pixels = drawing->secondaryPivotOffset;
     // A mirrored figure mirrors the hand's place, not its angle.
     if (renderer->isFlipped()) pixels.x = -pixels.x;
@@ -139,7 +142,8 @@ void CoupleCable::OnFrameChanged(const SpriteAnimationFrame* frame) {
         for (const engine::Ref<CableItem>& link : c->cableItems)
             if (CableItem* l = link.get()) {
                 l->transform()->Translate(delta);
-                if (engine::Rigidbody2D* lb = l->rb2d.get()) lb->SetPosition(l->transform()->position().xy());
+                if (engine::Rigidbody2D* lb = l->rb2d.get())
+                    lb->SetPosition(l->transform()->position().xy());
             }
     body->transform()->SetPositionAndRotation(target, angle);
     body->SetPosition(target.xy());
@@ -154,7 +158,8 @@ void CoupleCable::Disconnect() {
     engine::Rigidbody2D* body = plug.get();
     if (body) {
         engine::GameObject* plugObject = body->gameObject();
-        for (engine::SpriteRenderer* r : plugObject->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        for (engine::SpriteRenderer* r :
+             plugObject->GetComponentsInChildren<engine::SpriteRenderer>(true))
             r->SetEnabled(true);
         for (engine::Collider2D* c : plugObject->GetComponentsInChildren<engine::Collider2D>(true))
             c->SetEnabled(true);
@@ -196,8 +201,8 @@ void CoupleCable::OnTemplateInstantiated(AnimationTemplateInstance* instance) {
         joint->SetConnectedAnchor(anchor);
         joint->SetEnabled(true);
     }
-    engine::Transform* at = point->connectionPoint ? point->connectionPoint.get()
-                                                   : connection->transform();
+    engine::Transform* at =
+        point->connectionPoint ? point->connectionPoint.get() : connection->transform();
     if (Cable* c = cable.get()) c->overrideVisualEnd = at;
     if (engine::Rigidbody2D* body = plug.get()) {
         body->MoveRotation(connection->rotation());

@@ -21,7 +21,8 @@ std::string Walker::AnimName(const std::string& what) const {
 void Walker::Awake() {
     animationPlayer = gameObject()->GetComponentInChildren<SpriteAnimationPlayer>(true);
     if (!animationPlayer)
-        engine::Log::Error("Walker " + gameObject()->path() + ": no SpriteAnimationPlayer below it");
+        engine::Log::Error("Walker " + gameObject()->path() +
+                           ": no SpriteAnimationPlayer below it");
 }
 
 void Walker::Start() {

@@ -62,8 +62,9 @@ void WalkerChain::Start() {
     const std::string who = "WalkerChain " + gameObject()->path();
     if (walkers.empty()) engine::Log::Error(who + ": no Walker below it");
     if (offsetPerStep.x == 0)
-        engine::Log::Error(who + ": \"anim-plugpuppet-walk-fourth-right\" moves nothing, so the "
-                                 "fourth cannot be placed");
+        engine::Log::Error(who +
+                           ": \"anim-plugpuppet-walk-fourth-right\" moves nothing, so the "
+                           "fourth cannot be placed");
     if (!fourth) engine::Log::Error(who + ": fourth is not set");
 }
 
@@ -98,10 +99,10 @@ void WalkerChain::ReadSideTouches() {
     const engine::Rect bounds = area->bounds();
     const engine::Rect rect = SpriteUtils::GetScreenRectFromWorldMinMax(
         engine::Vec3(bounds.min()), engine::Vec3(bounds.max()), *cam);
-    leftTouch = input->ContainsTouch(SpriteUtils::GetRect(RectExtensionType::LeftOfDirect, rect),
-                                     true);
-    rightTouch = input->ContainsTouch(
-        SpriteUtils::GetRect(RectExtensionType::RightOfDirect, rect), true);
+    leftTouch =
+        input->ContainsTouch(SpriteUtils::GetRect(RectExtensionType::LeftOfDirect, rect), true);
+    rightTouch =
+        input->ContainsTouch(SpriteUtils::GetRect(RectExtensionType::RightOfDirect, rect), true);
 }
 
 void WalkerChain::Update() {
@@ -157,8 +158,8 @@ void WalkerChain::BringInFourth() {
     }
     // Placed so that after its walk, its idle and the three plug-in animations still to come
     // it stands where the designer put it.
-    const engine::Vec3 sum = TravelOf("anim-fourth-beforeimpact") +
-                             TravelOf("anim-fourth-impact") + TravelOf("anim-fourth-afterimpact");
+    const engine::Vec3 sum = TravelOf("anim-fourth-beforeimpact") + TravelOf("anim-fourth-impact") +
+                             TravelOf("anim-fourth-afterimpact");
     const engine::Vec3 q = person->GetQueuedAnimWorldOffset();
     body->Translate({sum.x - q.x, -sum.y - q.y, -q.z});
 }

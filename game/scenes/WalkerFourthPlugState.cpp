@@ -22,9 +22,9 @@ void WalkerFourthPlugState::OnEnterState() {
     if (InteractiveObject* t = third.get()) t->StartActionImmediately("anim-third-plugged");
     if (Character* f = fourth.get()) {
         for (int i = 0; i < kWalkLoops; ++i) f->QueueAction("anim-walk-loop-walk");
-        for (const char* name : {"anim-walk-stop-fourth", "anim-fourth-beforeimpact",
-                                 "anim-fourth-impact", "anim-fourth-afterimpact",
-                                 "anim-fourth-plugged"})
+        for (const char* name :
+             {"anim-walk-stop-fourth", "anim-fourth-beforeimpact", "anim-fourth-impact",
+              "anim-fourth-afterimpact", "anim-fourth-plugged"})
             f->QueueAction(name);
         MoveBackByQueue(f);
     }

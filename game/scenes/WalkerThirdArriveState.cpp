@@ -11,15 +11,17 @@ namespace game {
 ENGINE_REGISTER(WalkerThirdArriveState)
 
 void WalkerThirdArriveState::Reflect(engine::Reflector<WalkerThirdArriveState>& r) {
-    r.Field("couple", &WalkerThirdArriveState::couple).Field("third", &WalkerThirdArriveState::third);
+    r.Field("couple", &WalkerThirdArriveState::couple)
+        .Field("third", &WalkerThirdArriveState::third);
 }
 
 void WalkerThirdArriveState::OnEnterState() {
     if (InteractiveObject* c = couple.get()) c->StartActionImmediately("anim-couple-plugged");
     if (InteractiveObject* t = third.get()) {
         for (int i = 0; i < kWalkLoops; ++i) t->QueueAction("anim-walk-loop-walk");
-        for (const char* name : {"anim-walk-stop-third", "anim-third-idle", "anim-third-beforeimpact",
-                                 "anim-third-impact", "anim-third-afterimpact"})
+        for (const char* name :
+             {"anim-walk-stop-third", "anim-third-idle", "anim-third-beforeimpact",
+              "anim-third-impact", "anim-third-afterimpact"})
             t->QueueAction(name);
         MoveBackByQueue(t);
         thirdFinished_.Listen(t, FigureSubscription::Kind::Finished,

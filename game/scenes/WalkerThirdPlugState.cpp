@@ -63,7 +63,8 @@ void WalkerThirdPlugState::OnTemplateInstantiated(AnimationTemplateInstance* ins
 
 void WalkerThirdPlugState::StopListening() {
     thirdFinished_.Stop();
-    if (SpriteAnimationRenderer* r = renderer_.get()) r->OnTemplateInstantiated.Remove(instantiatedId_);
+    if (SpriteAnimationRenderer* r = renderer_.get())
+        r->OnTemplateInstantiated.Remove(instantiatedId_);
     renderer_ = nullptr;
     instantiatedId_ = 0;
 }

@@ -27,7 +27,8 @@ TEST_F(CouplePlayTest, LevelFourPlaysFromTheCablesToTheDoor) {
     const std::string day = "Couple By Day";
     ASSERT_FALSE(entered.empty());
     EXPECT_EQ(entered.back(), day);
-    auto* leftLegs = Figure(day + "/Left")->gameObject()->GetComponentInChildren<game::PuppetLegs>();
+    auto* leftLegs =
+        Figure(day + "/Left")->gameObject()->GetComponentInChildren<game::PuppetLegs>();
     ASSERT_NE(leftLegs, nullptr) << "the left man hangs as a puppet";
     ASSERT_TRUE(PullBothUntilStanding(day)) << "left " << leftLegs->currentStep;
     // Back to their drawings, the two meet and wait for a tap.
@@ -40,7 +41,8 @@ TEST_F(CouplePlayTest, LevelFourPlaysFromTheCablesToTheDoor) {
     EXPECT_EQ(engine::FindRootObject("Story")->transform()->Find(day + "/Left Cable"), nullptr)
         << "the cables fell away and went";
     auto* chain = engine::FindObjectOfType<game::WalkerChain>();
-    ASSERT_TRUE(WaitFor([&] { return (chain = engine::FindObjectOfType<game::WalkerChain>()); }, 6));
+    ASSERT_TRUE(
+        WaitFor([&] { return (chain = engine::FindObjectOfType<game::WalkerChain>()); }, 6));
     Wait(0.5f);
     Shoot("walkers_plugged");
     // A finger held left of the chain steps it left until the fourth meets it.

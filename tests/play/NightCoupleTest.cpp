@@ -19,7 +19,8 @@ TEST_F(RowPlayTest, TheNightCoupleIsPulledToItsFeetAndTheStoryGoesBackIntoTheRow
     ASSERT_TRUE(WaitFor([this] { return entered.back() == "Night Couple"; }, 3));
     EXPECT_TRUE(game::MainCamera::isInverted()) << "night: white on black";
     auto* left = PropComponent<game::InteractiveObject>("Night Couple/Left");
-    ASSERT_TRUE(WaitFor([left] { return left->currentAction() == "anim-cc-pulledguyL-puppet"; }, 1));
+    ASSERT_TRUE(
+        WaitFor([left] { return left->currentAction() == "anim-cc-pulledguyL-puppet"; }, 1));
     Wait(0.5f);
     Shoot("night_couple_limp");
     // Ten steps each: both hang limp and far from their places at first.

@@ -111,8 +111,7 @@ protected:
         bool stopped = false;
         for (size_t i = 1; i < path.size() && !stopped; ++i) {
             const engine::Vec2 a = path[i - 1], b = path[i];
-            const int frames =
-                std::max(1, static_cast<int>((b - a).magnitude() / speed / kFrame));
+            const int frames = std::max(1, static_cast<int>((b - a).magnitude() / speed / kFrame));
             for (int f = 1; f <= frames && !(stopped = stop()); ++f) {
                 finger.MoveTo(0, Screen(a + (b - a) * (static_cast<float>(f) / frames)));
                 runtime.StepFrame(kFrame);

@@ -50,8 +50,8 @@ TEST_F(RowPlayTest, TapsPlayTheRowThroughTheNightAndHitCutsToItsEndAndBackToTheB
     ASSERT_TRUE(KnockDownInFront([this] { return Ended("finished"); }, 60)) << Describe();
     for (int i = 1; i < 10; ++i) EXPECT_TRUE(IsLying(row->At(i))) << i;
     ASSERT_TRUE(WaitFor([this] { return entered.back() == "Button"; }, 4));
-    EXPECT_THAT(endings, ElementsAre("stups", "nightcouple", "nightfinished", "hit", "stups",
-                                     "finished"));
+    EXPECT_THAT(endings,
+                ElementsAre("stups", "nightcouple", "nightfinished", "hit", "stups", "finished"));
     auto* script = PropComponent<game::CableScene2>("Button/Script");
     EXPECT_TRUE(script->stupsFinished) << "the row's finished entrance";
     auto* knob = PropComponent<game::Plug>("Button/Knob");

@@ -176,7 +176,7 @@ namespace {
 
 // The pose at `t` seconds between the keys around it, and the props of the key before it.
 std::pair<Pose, const std::vector<std::string>*> PoseAt(const std::vector<FigureKey>& keys,
-                                                         double t) {
+                                                        double t) {
     size_t k = 0;
     while (k + 1 < keys.size() && keys[k + 1].at <= t + 1e-9) ++k;
     if (k + 1 == keys.size()) return {keys[k].pose, &keys[k].props};

@@ -19,7 +19,9 @@ protected:
         // A straight cable of links half a unit apart from (-3, 2) to (3, 2).
         cable = MakeCable({.curve = {{-3, 2, 0}, {3, 2, 0}}, .withSounds = false});
     }
-    engine::Vec3 LinkAt(int i) const { return cable->cableItems[static_cast<size_t>(i)]->transform()->position(); }
+    engine::Vec3 LinkAt(int i) const {
+        return cable->cableItems[static_cast<size_t>(i)]->transform()->position();
+    }
     game::Cable* cable = nullptr;
 };
 

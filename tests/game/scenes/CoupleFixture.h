@@ -39,13 +39,15 @@ protected:
             std::string s = side;
             WriteAnim("anim-cc-pulledguy" + s + "-puppet", {Frame("f0")}, false, "test",
                       "templates/test-puppet.json");
-            WriteAnim("anim-cc-pulledguy" + s + "-meet", {Frame("f1", {-16, 0}), Frame("f1", {-16, 0})});
+            WriteAnim("anim-cc-pulledguy" + s + "-meet",
+                      {Frame("f1", {-16, 0}), Frame("f1", {-16, 0})});
             WriteAnim("anim-cc-meet1-" + s, {Frame("f2")});
             WriteAnim("anim-cc-meet2-" + s + "-idle", {Frame("f2")});
             WriteAnim("anim-cc-meet3-" + s, {Frame("f3")});
         }
-        for (const char* n : {"anim-cc-disconnected-idle", "anim-cc-seperate", "anim-cc-seperated-idle",
-                              "anim-cc-seperated-plug", "anim-couple-plugged"})
+        for (const char* n :
+             {"anim-cc-disconnected-idle", "anim-cc-seperate", "anim-cc-seperated-idle",
+              "anim-cc-seperated-plug", "anim-couple-plugged"})
             WriteAnim(n, {Frame("a0")});
         WriteAnim("anim-cc-disconnect", {Frame("a1", {}, {"disconnect"})});
         WriteAnim("anim-empty", {Frame("")});
@@ -58,7 +60,8 @@ protected:
         gameObject->SetActive(true);
         auto* rig = engine::GameObject::Create("Rig");
         rig->transform()->SetPosition({0, 0, -10});
-        auto* cam = engine::GameObject::Create("Camera", rig->transform())->AddComponent<engine::Camera>();
+        auto* cam =
+            engine::GameObject::Create("Camera", rig->transform())->AddComponent<engine::Camera>();
         cam->isMain = true;
         mainCamera = rig->AddComponent<game::MainCamera>();
         mainCamera->SetIsInverted(false);
@@ -74,7 +77,8 @@ protected:
         story->SetActive(false);
         couple = engine::GameObject::Create("Couple Scene", story->transform())
                      ->AddComponent<game::SubSceneState>();
-        next = engine::GameObject::Create("Next", story->transform())->AddComponent<game::SubSceneState>();
+        next = engine::GameObject::Create("Next", story->transform())
+                   ->AddComponent<game::SubSceneState>();
         for (game::SubSceneState* s : {couple, next}) s->cameraInverted = false;
         game::SceneEnd end;
         end.toState = next;

@@ -59,7 +59,8 @@ protected:
 
         auto* rig = engine::GameObject::Create("Rig");
         rig->transform()->SetPosition({0, 0, -10});
-        camera = engine::GameObject::Create("Camera", rig->transform())->AddComponent<engine::Camera>();
+        camera =
+            engine::GameObject::Create("Camera", rig->transform())->AddComponent<engine::Camera>();
         camera->isMain = true;
         mainCamera = rig->AddComponent<game::MainCamera>();
         mainCamera->SetIsInverted(false);
