@@ -205,7 +205,7 @@ TEST_F(OpeningTest, AFirstStartPlaysTheRunTheTitleTheRowAndTheButtonToItsNextCab
     ASSERT_TRUE(PlayToward(
         row->IndexOf(row->nightCharacter()), [this] { return Ended("nightcouple"); }, 60))
         << Describe();
-    ASSERT_TRUE(WaitFor([this] { return entered.back() == "Row"; }, 4));
+    ASSERT_TRUE(PlayNightCouple());
     ASSERT_TRUE(PlayToward(
         9, [this] { return Ended("hit"); }, 60))
         << Describe();
@@ -236,8 +236,8 @@ TEST_F(OpeningTest, AFirstStartPlaysTheRunTheTitleTheRowAndTheButtonToItsNextCab
     Drag({grip, grip + Vec2{0.7f, 2.1f}, In("Button", {4.6f, -0.8f}), In("Button", {4.6f, -2.2f})},
          5, 0.5f);
     ASSERT_TRUE(WaitFor([this] { return Ended("nextcable") && entered.back() != "Button"; }, 4));
-    EXPECT_THAT(endings, ElementsAre("", "title", "", "nextcable", "stups", "nightcouple", "hit",
-                                     "stups", "finished", "nextcable"));
+    EXPECT_THAT(endings, ElementsAre("", "title", "", "nextcable", "stups", "nightcouple",
+                                     "nightfinished", "hit", "stups", "finished", "nextcable"));
     EXPECT_EQ(game::Progress::levelProgress(), 3) << "the next cable is level 3";
     EXPECT_EQ(ProgressEvents().size(), 3u) << "its rise reported once";
     EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());

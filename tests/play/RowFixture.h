@@ -14,18 +14,21 @@
 #include "engine/core/Transform.h"
 #include "engine/data/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "game/camera/ScreenManager.h"
 #include "game/characters/Character.h"
+#include "game/characters/InteractiveObject.h"
 #include "game/core/FrameTickManager.h"
 #include "game/core/GameScene.h"
 #include "game/core/ObjectFSM.h"
 #include "game/core/Progress.h"
 #include "game/core/StoryEvents.h"
 #include "game/gui/GUIStartGame.h"
+#include "game/puppets/PuppetLegs.h"
 #include "game/scenes/StupsController.h"
 #include "game/scenes/StupsWaitState.h"
 #include "tests/play/StoryWindowTest.h"
@@ -98,20 +101,29 @@ protected:
     // A finger along the world points at `speed` units per second, held at the end for
     // `hold` seconds and lifted.
     void Drag(const std::vector<engine::Vec2>& path, float speed, float hold) {
+        DragUntil(path, speed, hold, [] { return false; });
+    }
+    // The same, lifted early in the first frame where `stop` holds; true when it held.
+    bool DragUntil(const std::vector<engine::Vec2>& path, float speed, float hold,
+                   const std::function<bool()>& stop) {
         finger.TouchDown(0, Screen(path.front()));
         runtime.StepFrame(kFrame);
-        for (size_t i = 1; i < path.size(); ++i) {
+        bool stopped = false;
+        for (size_t i = 1; i < path.size() && !stopped; ++i) {
             const engine::Vec2 a = path[i - 1], b = path[i];
-            const int frames =
-                std::max(1, static_cast<int>((b - a).magnitude() / speed / kFrame));
-            for (int f = 1; f <= frames; ++f) {
+            const int frames = std::max(1, static_cast<int>((b - a).magnitude() / speed / kFrame));
+            for (int f = 1; f <= frames && !(stopped = stop()); ++f) {
                 finger.MoveTo(0, Screen(a + (b - a) * (static_cast<float>(f) / frames)));
                 runtime.StepFrame(kFrame);
             }
         }
-        Wait(hold);
+        for (int i = 0; i < static_cast<int>(std::lround(hold / kFrame)) && !stopped; ++i) {
+            stopped = stop();
+            if (!stopped) runtime.StepFrame(kFrame);
+        }
         finger.TouchUp(0);
         runtime.StepFrame(kFrame);
+        return stopped;
     }
     // A world point of a sub-scene, given in the sub-scene's own frame.
     static engine::Vec2 In(const std::string& subScene, engine::Vec2 local) {
@@ -229,6 +241,52 @@ protected:
                 return fsm && fsm->currentState() == WaitState() && ChainIdle();
             },
             20);
+    }
+    // The couple sub-scenes ("Couple By Day", "Night Couple"): a man's drawn legs have
+    // reached their last step, or his puppet has already gone.
+    static bool Stands(const std::string& scene, const std::string& man) {
+        auto* figure = PropComponent<game::InteractiveObject>(scene + "/" + man);
+        if (!figure || figure->currentAction().empty()) return false;
+        if (figure->currentAction().find("-puppet") == std::string::npos) return true;
+        auto* legs = figure->gameObject()->GetComponentInChildren<game::PuppetLegs>();
+        return legs && legs->maxReached();
+    }
+    // Drags the loose plug of the man's cable away from him, to the left, and holds it there,
+    // until his legs have reached their last step (or `tries` drags have been made).
+    bool PullUntilStanding(const std::string& scene, const std::string& man, int tries = 6) {
+        for (int i = 0; i < tries && !Stands(scene, man) && entered.back() == scene; ++i) {
+            auto* plug = PropComponent<engine::Rigidbody2D>(scene + "/" + man + " Pull Plug");
+            if (!plug) return false;
+            const engine::Vec2 at = plug->position();
+            auto stood = [&] {
+                return entered.back() != scene || (Stands(scene, "Left") && Stands(scene, "Right"));
+            };
+            if (DragUntil({at, at + engine::Vec2{-2.5f, 0.3f}, at + engine::Vec2{-4.5f, 0.4f}}, 3,
+                          2.0f, stood))
+                return true;
+            WaitFor([&] { return Stands(scene, man); }, 1.0f);
+        }
+        return Stands(scene, man);
+    }
+    // Both cables pulled in turns until both men stand at once (a man who stood can be pulled
+    // off his last step again while the other one is pulled).
+    bool PullBothUntilStanding(const std::string& scene) {
+        // By night the sub-scene ends the moment both stand.
+        auto done = [&] {
+            return entered.back() != scene || (Stands(scene, "Left") && Stands(scene, "Right"));
+        };
+        for (int round = 0; round < 6 && !done(); ++round) {
+            PullUntilStanding(scene, "Right");
+            if (!done()) PullUntilStanding(scene, "Left");
+        }
+        return done();
+    }
+    // The row's night cut: the night couple, both cables pulled until both men stand, and
+    // back into the row.
+    bool PlayNightCouple() {
+        if (!WaitFor([this] { return entered.back() == "Night Couple"; }, 3)) return false;
+        if (!PullBothUntilStanding("Night Couple")) return false;
+        return WaitFor([this] { return entered.back() == "Row"; }, 4);
     }
     engine::Image Shoot(const std::string& name) {
         runtime.StepFrame(kFrame);

@@ -1,8 +1,9 @@
 // The row played as a player plays it, from the button's press: taps down the row until the
-// poke reaches the night character (the night cut comes back into the row), taps to the end
-// of the row until the last one falls (the hit cut goes back to the button), the next press
-// back into the row where the bodies lie, and the last hits until the first person walks
-// off: "finished" takes the story back to the button with the row done.
+// poke reaches the night character (the night couple is pulled to its feet, and the story
+// comes back into the row), taps to the end of the row until the last one falls (the hit cut
+// goes back to the button), the next press back into the row where the bodies lie, and the
+// last hits until the first person walks off: "finished" takes the story back to the button
+// with the row done.
 #include "game/props/Plug.h"
 #include "game/scenes/CableScene2.h"
 #include "tests/play/RowFixture.h"
@@ -26,8 +27,8 @@ TEST_F(RowPlayTest, TapsPlayTheRowThroughTheNightAndHitCutsToItsEndAndBackToTheB
     ASSERT_TRUE(PlayToward(
         night, [this] { return Ended("nightcouple"); }, 60))
         << Describe();
-    ASSERT_TRUE(WaitFor([this] { return entered.size() == 4; }, 3));
-    EXPECT_EQ(entered.back(), "Row") << "no night couple yet: straight back";
+    ASSERT_TRUE(PlayNightCouple()) << "the night couple, and back";
+    EXPECT_THAT(entered, ElementsAre("First Cable", "Button", "Row", "Night Couple", "Row"));
     game::StupsWaitState* wait = WaitState();
     EXPECT_TRUE(wait->nightEnded);
 
@@ -49,7 +50,8 @@ TEST_F(RowPlayTest, TapsPlayTheRowThroughTheNightAndHitCutsToItsEndAndBackToTheB
     ASSERT_TRUE(KnockDownInFront([this] { return Ended("finished"); }, 60)) << Describe();
     for (int i = 1; i < 10; ++i) EXPECT_TRUE(IsLying(row->At(i))) << i;
     ASSERT_TRUE(WaitFor([this] { return entered.back() == "Button"; }, 4));
-    EXPECT_THAT(endings, ElementsAre("stups", "nightcouple", "hit", "stups", "finished"));
+    EXPECT_THAT(endings,
+                ElementsAre("stups", "nightcouple", "nightfinished", "hit", "stups", "finished"));
     auto* script = PropComponent<game::CableScene2>("Button/Script");
     EXPECT_TRUE(script->stupsFinished) << "the row's finished entrance";
     auto* knob = PropComponent<game::Plug>("Button/Knob");

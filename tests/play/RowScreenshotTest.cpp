@@ -63,7 +63,7 @@ TEST_F(RowPlayTest, TheRowStandsThePokeRunsDownItAndItTopplesAfterTheHitCut) {
     // Through the night and hit cuts, back in from the button: the bodies lie, one falls.
     ASSERT_TRUE(PlayToward(
         row->IndexOf(row->nightCharacter()), [this] { return Ended("nightcouple"); }, 60));
-    ASSERT_TRUE(WaitFor([this] { return entered.back() == "Row" && entered.size() == 4; }, 3));
+    ASSERT_TRUE(PlayNightCouple());
     ASSERT_TRUE(PlayToward(
         9, [this] { return Ended("hit"); }, 60))
         << Describe();

@@ -95,7 +95,7 @@ std::vector<Picture> Collect(const ContactSheetOptions& options) {
                     if (!options.animation.empty()) label = std::to_string(i);
                     pictures.push_back({label,
                                         DrawFigureFrame(rig, a, frames[static_cast<size_t>(i)], i),
-                                        rig.pivot});
+                                        CanvasRig(rig, a).pivot});
                 }
             }
         }

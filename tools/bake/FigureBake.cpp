@@ -110,14 +110,33 @@ std::string FigureSpriteName(const std::string& animation, int frame) {
     return animation + "_" + std::to_string(frame);
 }
 
-FigureFrameImages DrawFigureFrame(const Rig& rig, const FigureAnimation& animation,
+Rig CanvasRig(const Rig& rig, const FigureAnimation& animation) {
+    Rig wide = rig;
+    wide.width += animation.wide;
+    wide.pivot.x += animation.wide / 2.0;
+    return wide;
+}
+
+FigureFrameImages DrawFigureFrame(const Rig& baseRig, const FigureAnimation& animation,
                                   const FigureFrame& frame, int index) {
+    const Rig rig = CanvasRig(baseRig, animation);
     // Every frame is drawn anew, its boil seeded by the animation and the frame, so a held
     // pose lives and a re-bake gives the same pixels.
     const uint32_t seed = SeedFromName(animation.name);
     const std::string name = FigureSpriteName(animation.name, index);
     FigureFrameImages images;
-    images.figure = DrawFrame(FigureShapes(rig, frame, seed, name), index);
+    Drawing drawing = FigureShapes(rig, frame, seed, name);
+    // Partners stand behind the figure, each on a canvas whose pivot is its own place.
+    for (size_t p = 0; p < frame.partners.size() && p < animation.partners.size(); ++p) {
+        Rig at = rig;
+        at.pivot = {rig.pivot.x + animation.partners[p].at.x,
+                    rig.pivot.y + animation.partners[p].at.y};
+        FigureFrame alone;
+        alone.pose = frame.partners[p];
+        Drawing partner = FigureShapes(at, alone, seed, name);
+        drawing.shapes.insert(drawing.shapes.begin(), partner.shapes.begin(), partner.shapes.end());
+    }
+    images.figure = DrawFrame(drawing, index);
     if (!rig.overlay.empty()) {
         images.overlay = DrawFrame(OverlayShapes(rig, frame, seed, name + "-pin"), index);
     }
@@ -150,11 +169,12 @@ FigureGroupResult BakeFigureGroup(const Rig& rig, const FigureGroup& group, cons
                                           "\" reaches the canvas edge (" + rig.file +
                                           ": canvas) and is cut off");
             }
-            add(name, images.figure, rig.pivot);
+            const Point pivot = CanvasRig(rig, a).pivot;
+            add(name, images.figure, pivot);
             add(name + "-shadow", images.shadow.image, images.shadow.pivot);
             const Shadow mirrored = Mirrored(images.shadow);
             add(name + "-shadow-mirrored", mirrored.image, mirrored.pivot);
-            if (images.overlay) add(name + "-pin", *images.overlay, rig.pivot);
+            if (images.overlay) add(name + "-pin", *images.overlay, pivot);
         }
         posesOf[a.name] = std::move(frames);
     }

@@ -15,6 +15,10 @@
 
 namespace bake {
 
+// The rig with the canvas of the animation's frames: wider by its `wide`, the pivot still in
+// the middle.
+Rig CanvasRig(const Rig& rig, const FigureAnimation& animation);
+
 // The drawings of one frame.
 struct FigureFrameImages {
     Image figure;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "tools/bake/SourceField.h"
 
@@ -53,10 +54,10 @@ void ReadOffsets(const SourceField& parent, FigureAnimation& a) {
     }
 }
 
-void ReadKeys(const SourceField& parent, FigureAnimation& a, const Rig& rig) {
+std::vector<FigureKey> ReadKeyList(const SourceField& keys, int frames, const Rig& rig) {
     // The end of the last frame: a key there is the pose the animation runs toward.
-    const double duration = static_cast<double>(a.frames) / kFramesPerSecond;
-    const auto keys = parent.At("keys");
+    const double duration = static_cast<double>(frames) / kFramesPerSecond;
+    std::vector<FigureKey> list;
     if (keys.Size() == 0) keys.Fail("is empty: an animation needs at least one key");
     for (size_t i = 0; i < keys.Size(); ++i) {
         const auto field = keys[i];
@@ -69,10 +70,10 @@ void ReadKeys(const SourceField& parent, FigureAnimation& a, const Rig& rig) {
         const auto when = field.At(field.Has("at") ? "at" : "frame");
         key.at = field.Has("at")
                      ? std::min(when.Number(0, duration + kFrameTolerance / 12), duration)
-                     : when.Number(0, a.frames) / kFramesPerSecond;
+                     : when.Number(0, frames) / kFramesPerSecond;
         if (i == 0 && key.at != 0) when.Fail("the first key must be at the start (0)");
-        if (i > 0 && key.at <= a.keys.back().at) {
-            when.Fail("must come after the key before it (at " + std::to_string(a.keys.back().at) +
+        if (i > 0 && key.at <= list.back().at) {
+            when.Fail("must come after the key before it (at " + std::to_string(list.back().at) +
                       " s)");
         }
         if (const auto ease = field.Find("ease")) key.ease = ReadEase(*ease);
@@ -85,13 +86,30 @@ void ReadKeys(const SourceField& parent, FigureAnimation& a, const Rig& rig) {
                 }
             }
         }
-        a.keys.push_back(std::move(key));
+        list.push_back(std::move(key));
+    }
+    return list;
+}
+
+void ReadPartners(const SourceField& parent, FigureAnimation& a, const Rig& rig) {
+    const auto partners = parent.Find("partners");
+    if (!partners) return;
+    if (a.empty) partners->Fail("an empty animation draws no partners");
+    for (size_t i = 0; i < partners->Size(); ++i) {
+        const auto field = (*partners)[i];
+        field.AllowOnly({"at", "keys"});
+        FigurePartner p;
+        p.field = field.Path();
+        const auto [x, y] = field.At("at").Pair();
+        p.at = {x, y};
+        p.keys = ReadKeyList(field.At("keys"), a.frames, rig);
+        a.partners.push_back(std::move(p));
     }
 }
 
 FigureAnimation ReadAnimation(const SourceField& field, const Rig& rig) {
     field.AllowOnly({"name", "duration", "empty", "keys", "offsets", "events", "sounds",
-                     "flipDirectionAtEnd", "template", "secondaryPivot"});
+                     "flipDirectionAtEnd", "template", "secondaryPivot", "partners", "wide"});
     FigureAnimation a;
     a.field = field.Path();
     const auto nameField = field.At("name");
@@ -111,7 +129,9 @@ FigureAnimation ReadAnimation(const SourceField& field, const Rig& rig) {
     }
     a.empty = field.Bool("empty", false);
     if (a.empty && field.Has("keys")) field.At("keys").Fail("an empty animation draws no poses");
-    if (!a.empty) ReadKeys(field, a, rig);
+    if (!a.empty) a.keys = ReadKeyList(field.At("keys"), a.frames, rig);
+    ReadPartners(field, a, rig);
+    if (const auto wide = field.Find("wide")) a.wide = wide->Integer(0, 1500) / 2 * 2;
     ReadOffsets(field, a);
     if (const auto events = field.Find("events")) {
         for (size_t i = 0; i < events->Size(); ++i) {
@@ -152,22 +172,31 @@ FigureAnimation ReadAnimation(const SourceField& field, const Rig& rig) {
 
 }  // namespace
 
+namespace {
+
+// The pose at `t` seconds between the keys around it, and the props of the key before it.
+std::pair<Pose, const std::vector<std::string>*> PoseAt(const std::vector<FigureKey>& keys,
+                                                        double t) {
+    size_t k = 0;
+    while (k + 1 < keys.size() && keys[k + 1].at <= t + 1e-9) ++k;
+    if (k + 1 == keys.size()) return {keys[k].pose, &keys[k].props};
+    const double share = (t - keys[k].at) / (keys[k + 1].at - keys[k].at);
+    return {Blend(keys[k].pose, keys[k + 1].pose, ApplyEase(keys[k].ease, share)), &keys[k].props};
+}
+
+}  // namespace
+
 std::vector<FigureFrame> InBetween(const FigureAnimation& animation) {
     std::vector<FigureFrame> frames;
     if (animation.empty) return frames;
-    const auto& keys = animation.keys;
-    size_t k = 0;
     for (int i = 0; i < animation.frames; ++i) {
         const double t = static_cast<double>(i) / kFramesPerSecond;
-        while (k + 1 < keys.size() && keys[k + 1].at <= t + 1e-9) ++k;
         FigureFrame frame;
-        frame.props = keys[k].props;
-        if (k + 1 < keys.size()) {
-            const double share = (t - keys[k].at) / (keys[k + 1].at - keys[k].at);
-            frame.pose = Blend(keys[k].pose, keys[k + 1].pose, ApplyEase(keys[k].ease, share));
-        } else {
-            frame.pose = keys[k].pose;
-        }
+        auto [pose, props] = PoseAt(animation.keys, t);
+        frame.pose = pose;
+        frame.props = *props;
+        for (const FigurePartner& p : animation.partners)
+            frame.partners.push_back(PoseAt(p.keys, t).first);
         frames.push_back(std::move(frame));
     }
     return frames;

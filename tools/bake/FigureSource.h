@@ -24,6 +24,14 @@ struct FigureKey {
     std::vector<std::string> props;  // props shown from this key until the next
 };
 
+// A second person drawn in the same frames (a couple, people plugged together), with its
+// own keys, standing `at` animation pixels from the figure's pivot.
+struct FigurePartner {
+    std::string field;  // "animations[3].partners[0]", for messages
+    Point at;
+    std::vector<FigureKey> keys;
+};
+
 struct FigureAnimation {
     std::string name;    // "anim-walk-loop-walk": the name scripts play
     std::string field;   // "animations[3]", for messages
@@ -37,12 +45,17 @@ struct FigureAnimation {
     std::string templatePath;  // empty: not a template animation
     std::optional<Bone> secondaryPivot;
     double secondaryPivotAngle = 0;  // added to the bone's angle
+    std::vector<FigurePartner> partners;
+    // Pixels added to the canvas's width, half on each side, for frames wider than one
+    // person (partners far apart).
+    int wide = 0;
 };
 
 // One frame of an animation as the bake draws it.
 struct FigureFrame {
     Pose pose;
     std::vector<std::string> props;
+    std::vector<Pose> partners;  // one per partner of the animation
 };
 
 struct FigureGroup {

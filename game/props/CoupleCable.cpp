@@ -1,0 +1,220 @@
+#include "game/props/CoupleCable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/data/FieldTraits.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/SliderJoint2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "game/animation/AnimationTemplateInstance.h"
+#include "game/animation/CompoundSprite.h"
+#include "game/animation/SpriteAnimationControllerBase.h"
+#include "game/animation/SpriteAnimationFrame.h"
+#include "game/animation/SpriteAnimationRenderer.h"
+#include "game/props/Cable.h"
+#include "game/props/CableItem.h"
+#include "game/props/Line.h"
+#include "game/puppets/PuppetCableConnectionPoint.h"
+#include "game/util/SceneExtensions.h"
+
+namespace game {
+
+ENGINE_REGISTER(CoupleCable)
+
+void CoupleCable::Reflect(engine::Reflector<CoupleCable>& r) {
+    r.Field("animationController", &CoupleCable::animationController)
+        .Field("animationRenderer", &CoupleCable::animationRenderer)
+        .Field("plug", &CoupleCable::plug)
+        .Field("plugConnectionPivotAnim", &CoupleCable::plugConnectionPivotAnim)
+        .Field("cable", &CoupleCable::cable)
+        .Field("setBackLayerOnDisconnect", &CoupleCable::setBackLayerOnDisconnect)
+        .Field("plugFixJoint", &CoupleCable::plugFixJoint)
+        .Field("plugFixJoint2", &CoupleCable::plugFixJoint2)
+        .Field("cableLayerAfterDisconnect", &CoupleCable::cableLayerAfterDisconnect)
+        .Field("lineSortingOrderOnConnect", &CoupleCable::lineSortingOrderOnConnect)
+        .Field("connected", &CoupleCable::connected)
+        .MethodFn<std::string>("OnAnimationEvent",
+                               [](CoupleCable& c, std::string e) { c.OnAnimationEvent(e); })
+        .Method("Connect", &CoupleCable::Connect)
+        .Method("Disconnect", &CoupleCable::Disconnect);
+}
+
+void CoupleCable::Awake() {
+    if (engine::Transform* marker = plugConnectionPivotAnim.get())
+        marker->gameObject()->SetActive(false);
+    if (engine::Rigidbody2D* body = plug.get()) {
+        std::vector<engine::SliderJoint2D*> sliders =
+            body->gameObject()->GetComponents<engine::SliderJoint2D>();
+        if (!plugFixJoint && !sliders.empty()) plugFixJoint = sliders[0];
+        if (!plugFixJoint2 && sliders.size() > 1) plugFixJoint2 = sliders[1];
+    }
+    if (!plug || !cable || !plugFixJoint || !plugFixJoint2)
+        engine::Log::Error("CoupleCable " + gameObject()->path() +
+                           ": needs its plug (with two slider joints) and its cable");
+    if (SpriteAnimationControllerBase* c = animationController.get()) {
+        frameId_ =
+            c->OnFrameChanged.Add([this](const SpriteAnimationFrame* f) { OnFrameChanged(f); });
+        eventId_ = c->OnAnimationEvent.Add([this](const std::string& e) { OnAnimationEvent(e); });
+        templateEndId_ = c->OnTemplateEnd.Add([this] { OnTemplateEnd(); });
+        subscribedController_ = c;
+    }
+    if (SpriteAnimationRenderer* r = animationRenderer.get()) {
+        instantiatedId_ = r->OnTemplateInstantiated.Add(
+            [this](AnimationTemplateInstance* i) { OnTemplateInstantiated(i); });
+        subscribedRenderer_ = r;
+    }
+}
+
+void CoupleCable::OnDestroy() {
+    Unsubscribe();
+}
+
+void CoupleCable::Unsubscribe() {
+    if (SpriteAnimationControllerBase* c = subscribedController_.get()) {
+        c->OnFrameChanged.Remove(frameId_);
+        c->OnAnimationEvent.Remove(eventId_);
+        c->OnTemplateEnd.Remove(templateEndId_);
+    }
+    if (SpriteAnimationRenderer* r = subscribedRenderer_.get())
+        r->OnTemplateInstantiated.Remove(instantiatedId_);
+    subscribedController_ = nullptr;
+    subscribedRenderer_ = nullptr;
+}
+
+void CoupleCable::OnAnimationEvent(const std::string& eventName) {
+    if (eventName == "connect")
+        Connect();
+    else if (eventName == "disconnect")
+        Disconnect();
+}
+
+void CoupleCable::SetLine(const std::string& layer, int order) const {
+    if (Cable* c = cable.get())
+        if (Line* line = c->GetComponent<Line>()) {
+            line->sortingLayer = layer;
+            line->sortingOrder = order;
+        }
+}
+
+void CoupleCable::Connect() {
+    connected = true;
+    if (engine::Rigidbody2D* body = plug.get())
+        body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    if (engine::Transform* marker = plugConnectionPivotAnim.get())
+        marker->gameObject()->SetActive(true);
+    SetLine("Default", lineSortingOrderOnConnect);
+    if (SpriteAnimationControllerBase* c = animationController.get())
+        OnFrameChanged(c->currentFrame());
+    if (Cable* c = cable.get()) {
+        engine::Ref<Cable> target = c;
+        engine::Tween::CancelAll(gameObject());
+        engine::Tween::Value(gameObject(), c->endTangentLength, kEndTangentOnConnect,
+                             kEndTangentSeconds)
+            .SetEase(engine::Ease::Linear)
+            .OnUpdate([target](float v) {
+                if (Cable* t = target.get()) t->endTangentLength = v;
+            });
+    }
+}
+
+void CoupleCable::OnFrameChanged(const SpriteAnimationFrame* frame) {
+    if (!frame || !connected) return;
+    const CompoundSprite* drawing = frame->compoundSprite.get();
+    engine::Rigidbody2D* body = plug.get();
+    SpriteAnimationRenderer* renderer = animationRenderer.get();
+    if (!drawing || !body || !renderer) return;
+    const engine::Sprite* sprite = drawing->sprite.get();
+    const float ppu =
+        sprite && sprite->pixelsPerUnit() > 0 ? sprite->pixelsPerUnit() : kDefaultPixelsPerUnit;
+    engine::Vec2 pixels = drawing->secondaryPivotOffset;
+    // A mirrored figure mirrors the hand's place, not its angle.
+    if (renderer->isFlipped()) pixels.x = -pixels.x;
+    const engine::Vec3 target = renderer->transform()->position() + engine::Vec3(pixels / ppu);
+    const float angle = drawing->secondaryPivotAngle + 180;
+    const engine::Vec3 delta = target - body->transform()->position();
+    // The whole cable moves with the hand; physics takes over again between frames.
+    if (Cable* c = cable.get())
+        for (const engine::Ref<CableItem>& link : c->cableItems)
+            if (CableItem* l = link.get()) {
+                l->transform()->Translate(delta);
+                if (engine::Rigidbody2D* lb = l->rb2d.get())
+                    lb->SetPosition(l->transform()->position().xy());
+            }
+    body->transform()->SetPositionAndRotation(target, angle);
+    body->SetPosition(target.xy());
+    body->SetRotation(angle);
+    body->SetVelocity({0, 0});
+    body->SetAngularVelocity(0);
+    if (engine::Transform* marker = plugConnectionPivotAnim.get()) marker->SetPosition(target);
+}
+
+void CoupleCable::Disconnect() {
+    connected = false;
+    engine::Rigidbody2D* body = plug.get();
+    if (body) {
+        engine::GameObject* plugObject = body->gameObject();
+        for (engine::SpriteRenderer* r :
+             plugObject->GetComponentsInChildren<engine::SpriteRenderer>(true))
+            r->SetEnabled(true);
+        for (engine::Collider2D* c : plugObject->GetComponentsInChildren<engine::Collider2D>(true))
+            c->SetEnabled(true);
+        body->transform()->Translate(body->transform()->right() * kShoveDistance);
+    }
+    if (engine::Transform* marker = plugConnectionPivotAnim.get())
+        marker->gameObject()->SetActive(false);
+    for (const engine::Ref<engine::SpriteRenderer>& r : setBackLayerOnDisconnect)
+        if (r) r->sortingLayerName = "Back";
+    if (Cable* c = cable.get())
+        if (Line* line = c->GetComponent<Line>()) line->sortingLayer = cableLayerAfterDisconnect;
+    engine::Ref<CoupleCable> self = this;
+    SceneExtensions::DelayedAction(this, kShoveDelay, [self] {
+        CoupleCable* s = self.get();
+        if (!s) return;
+        if (engine::Rigidbody2D* b = s->plug.get()) {
+            b->SetBodyType(engine::RigidbodyType2D::Dynamic);
+            b->AddForce((b->transform()->right() * kShoveForce).xy());
+        }
+        if (Cable* c = s->cable.get()) c->FadeOutSounds(kFadeSeconds);
+    });
+    SceneExtensions::DelayedAction(this, kRemoveDelay, [self] {
+        CoupleCable* s = self.get();
+        if (!s) return;
+        if (Cable* c = s->cable.get()) engine::Destroy(c->gameObject());
+        if (engine::Rigidbody2D* b = s->plug.get()) engine::Destroy(b->gameObject());
+    });
+}
+
+void CoupleCable::OnTemplateInstantiated(AnimationTemplateInstance* instance) {
+    if (!instance) return;
+    auto* point = instance->gameObject()->GetComponentInChildren<PuppetCableConnectionPoint>(true);
+    engine::Rigidbody2D* connection = point ? point->connectionBody.get() : nullptr;
+    if (!point || !connection) return;
+    const engine::Vec2 anchor = point->LocalAnchor();
+    for (engine::SliderJoint2D* joint : {plugFixJoint.get(), plugFixJoint2.get()}) {
+        if (!joint) continue;
+        joint->SetConnectedBody(connection);
+        joint->SetConnectedAnchor(anchor);
+        joint->SetEnabled(true);
+    }
+    engine::Transform* at =
+        point->connectionPoint ? point->connectionPoint.get() : connection->transform();
+    if (Cable* c = cable.get()) c->overrideVisualEnd = at;
+    if (engine::Rigidbody2D* body = plug.get()) {
+        body->MoveRotation(connection->rotation());
+        body->MovePosition(at->position().xy());
+        body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    }
+}
+
+void CoupleCable::OnTemplateEnd() {
+    if (Cable* c = cable.get()) c->overrideVisualEnd = nullptr;
+    for (engine::SliderJoint2D* joint : {plugFixJoint.get(), plugFixJoint2.get()})
+        if (joint) joint->SetEnabled(false);
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+// Ties a cable's plug to the hand of an animated figure: while connected the plug (and with
+// it the whole cable) follows the drawing's secondary pivot frame by frame; while a puppet
+// takes the figure's place the plug is jointed to the puppet's hand; when the hand lets go
+// ("disconnect") the plug is shoved away, the cable's sounds fade, and three seconds later
+// cable and plug are gone.
+#pragma once
+#include <string>
+#include <vector>
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Rigidbody2D;
+class SliderJoint2D;
+class SpriteRenderer;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class AnimationTemplateInstance;
+class Cable;
+class SpriteAnimationControllerBase;
+class SpriteAnimationRenderer;
+struct SpriteAnimationFrame;
+
+class CoupleCable : public engine::Component {
+    ENGINE_CLASS(CoupleCable, engine::Component)
+public:
+    static constexpr float kEndTangentOnConnect = 0.6f;
+    static constexpr float kEndTangentSeconds = 2.8f;
+    static constexpr float kShoveDistance = 0.2f;
+    static constexpr float kShoveDelay = 0.1f;
+    static constexpr float kShoveForce = 10000;
+    static constexpr float kFadeSeconds = 2.9f;
+    static constexpr float kRemoveDelay = 3;
+    // Figures are drawn at this many pixels a unit when a frame has no sprite to say so.
+    static constexpr float kDefaultPixelsPerUnit = 80;
+
+    // Designer-set.
+    engine::Ref<SpriteAnimationControllerBase> animationController;
+    engine::Ref<SpriteAnimationRenderer> animationRenderer;
+    engine::Ref<engine::Rigidbody2D> plug;
+    engine::Ref<engine::Transform> plugConnectionPivotAnim;
+    engine::Ref<Cable> cable;
+    std::vector<engine::Ref<engine::SpriteRenderer>> setBackLayerOnDisconnect;
+    // The plug's first and second slider joints when unset, taken on creation.
+    engine::Ref<engine::SliderJoint2D> plugFixJoint;
+    engine::Ref<engine::SliderJoint2D> plugFixJoint2;
+    std::string cableLayerAfterDisconnect;
+    int lineSortingOrderOnConnect = 0;
+    // The plug follows the animation.
+    bool connected = true;
+
+    static void Reflect(engine::Reflector<CoupleCable>& r);
+
+    // "connect" and "disconnect"; other names do nothing.
+    void OnAnimationEvent(const std::string& eventName);
+    void Connect();
+    void Disconnect();
+    // Puts the plug, and the cable with it, at the hand of the frame's drawing.
+    void OnFrameChanged(const SpriteAnimationFrame* frame);
+    void OnTemplateInstantiated(AnimationTemplateInstance* instance);
+    void OnTemplateEnd();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Unsubscribe();
+    void SetLine(const std::string& layer, int order) const;
+    engine::EventId frameId_ = 0, eventId_ = 0, templateEndId_ = 0, instantiatedId_ = 0;
+    engine::Ref<SpriteAnimationControllerBase> subscribedController_;
+    engine::Ref<SpriteAnimationRenderer> subscribedRenderer_;
+};
+
+}  // namespace game
