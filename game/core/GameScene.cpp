@@ -16,6 +16,8 @@
 #include "game/core/ObjectFSM.h"
 #include "game/core/Progress.h"
 #include "game/core/SubSceneState.h"
+#include "game/gui/GUIStartGame.h"
+#include "game/gui/GameGUI.h"
 #include "game/input/InputManager.h"
 
 namespace game {
@@ -180,9 +182,14 @@ void GameScene::SceneEntered(SubSceneState* scene) {
 void GameScene::ExitGame() {
     lastEnteredScene = -1;
     // The start screen is a state of the GUI machine; without one there is nothing to switch.
-    engine::Log::Warning("GameScene on '" + gameObject()->path() +
-                         "': ExitGame found no GUI to return to the start screen; only the "
-                         "level played was forgotten");
+    ObjectFSM* gui = GameGUI::machine();
+    if (!gui) {
+        engine::Log::Warning("GameScene on '" + gameObject()->path() +
+                             "': ExitGame found no GUI to return to the start screen; only the "
+                             "level played was forgotten");
+        return;
+    }
+    gui->SetStateByType<GUIStartGame>();
 }
 
 }  // namespace game
