@@ -11,6 +11,7 @@
 #include "tools/bake/ContentHash.h"
 #include "tools/bake/FigureBake.h"
 #include "tools/bake/OutputStamp.h"
+#include "tools/bake/PuppetBake.h"
 #include "tools/bake/SoundRecipe.h"
 #include "tools/bake/Speech.h"
 #include "tools/bake/Synth.h"
@@ -209,6 +210,7 @@ BakeReport Bake(const BakeOptions& options) {
     BakeReport report;
     if (options.atlases) BakeAtlases(options, report);
     if (options.figures) BakeFigures(options, report);
+    if (options.puppets) BakePuppets(options, report);
     if (options.sounds) BakeSounds(options, report);
     if (options.speech) BakeSpeech(options, report);
     return report;

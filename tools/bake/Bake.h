@@ -1,5 +1,5 @@
 // The bake as a whole: every atlas page under <content>/drawings, every figure under
-// <content>/figures and every sound under <content>/sounds turned into <out>/atlases,
+// <content>/figures, every puppet under <content>/puppets and every sound under <content>/sounds turned into <out>/atlases,
 // <out>/assets/animations and <out>/sounds, and the spoken lines of the string table
 // recorded into <out>/sounds/speech-<language>, skipping what is up to date.
 #pragma once
@@ -18,6 +18,7 @@ struct BakeOptions {
     std::string fingerprint;  // the tool's identity, part of every output's hash
     bool figures = true;
     bool speech = true;
+    bool puppets = true;
     // The string table whose lines are recorded (data/text/strings.csv); none: no speech.
     std::filesystem::path strings;
 };

@@ -112,20 +112,28 @@ Shape Head(const Rig& rig, const Skeleton& s) {
     return head;
 }
 
-void AddArm(const Rig& rig, const LimbJoints& j, double weight, std::vector<Shape>& shapes) {
-    shapes.push_back(Line(rig, {j.root, j.middle, j.end}, weight));
+Shape Hand(const Rig& rig, const LimbJoints& j) {
     const double a = Radians(j.endAngle);
     const Point along{std::sin(a), -std::cos(a)};  // the hand hangs on from the wrist
-    shapes.push_back(Oval(rig, Add(j.end, {along.x * rig.hand * 0.5, along.y * rig.hand * 0.5}),
-                          {rig.hand * 1.15, rig.hand * 0.9}, j.endAngle + 90));
+    return Oval(rig, Add(j.end, {along.x * rig.hand * 0.5, along.y * rig.hand * 0.5}),
+                {rig.hand * 1.15, rig.hand * 0.9}, j.endAngle + 90);
+}
+
+Shape Foot(const Rig& rig, const LimbJoints& j) {
+    const double a = Radians(j.endAngle);
+    const Point toe{-std::cos(a), -std::sin(a)};  // the foot points forward from the ankle
+    return Oval(rig, Add(j.end, {toe.x * rig.foot * 0.32, toe.y * rig.foot * 0.32}),
+                {rig.foot * 0.58, 3.8}, j.endAngle);
+}
+
+void AddArm(const Rig& rig, const LimbJoints& j, double weight, std::vector<Shape>& shapes) {
+    shapes.push_back(Line(rig, {j.root, j.middle, j.end}, weight));
+    shapes.push_back(Hand(rig, j));
 }
 
 void AddLeg(const Rig& rig, const LimbJoints& j, double weight, std::vector<Shape>& shapes) {
     shapes.push_back(Line(rig, {j.root, j.middle, j.end}, weight));
-    const double a = Radians(j.endAngle);
-    const Point toe{-std::cos(a), -std::sin(a)};  // the foot points forward from the ankle
-    shapes.push_back(Oval(rig, Add(j.end, {toe.x * rig.foot * 0.32, toe.y * rig.foot * 0.32}),
-                          {rig.foot * 0.58, 3.8}, j.endAngle));
+    shapes.push_back(Foot(rig, j));
 }
 
 // Shapes written in canvas directions at rest, carried by a bone.
@@ -187,6 +195,22 @@ void MirrorShapes(std::vector<Shape>& shapes) {
 }
 
 }  // namespace
+
+Shape FigureLimbStroke(const Rig& rig, std::vector<Point> points, double weight) {
+    return Line(rig, std::move(points), weight);
+}
+Shape FigureBean(const Rig& rig, const Skeleton& skeleton, double front) {
+    return Bean(rig, skeleton, front);
+}
+Shape FigureHead(const Rig& rig, const Skeleton& skeleton) {
+    return Head(rig, skeleton);
+}
+Shape FigureHand(const Rig& rig, const LimbJoints& joints) {
+    return Hand(rig, joints);
+}
+Shape FigureFoot(const Rig& rig, const LimbJoints& joints) {
+    return Foot(rig, joints);
+}
 
 Drawing FigureShapes(const Rig& rig, const FigureFrame& frame, uint32_t seed,
                      const std::string& name) {

@@ -17,6 +17,15 @@ namespace bake {
 // index pick its boil.
 Drawing FigureShapes(const Rig& rig, const FigureFrame& frame, uint32_t seed,
                      const std::string& name);
+// The pieces a figure is dressed in, in animation pixels from its pivot, for drawings made
+// of separate parts (puppets): a limb's tapering stroke through its joints, the bean body,
+// the round head, and the small ink ovals of a hand or a foot at the end of a limb.
+Shape FigureLimbStroke(const Rig& rig, std::vector<Point> points, double weight);
+Shape FigureBean(const Rig& rig, const Skeleton& skeleton, double front);
+Shape FigureHead(const Rig& rig, const Skeleton& skeleton);
+Shape FigureHand(const Rig& rig, const LimbJoints& joints);
+Shape FigureFoot(const Rig& rig, const LimbJoints& joints);
+
 // The rig's overlay placed on the same pose (nothing when the rig has none).
 Drawing OverlayShapes(const Rig& rig, const FigureFrame& frame, uint32_t seed,
                       const std::string& name);

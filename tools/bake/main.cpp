@@ -1,5 +1,5 @@
 // bake: turns the sources under content/ into game data.
-//   bake --content DIR --out DIR [--only atlases|figures|sounds|speech] [--strings CSV] [--force] [--quiet]
+//   bake --content DIR --out DIR [--only atlases|figures|puppets|sounds|speech] [--strings CSV] [--force] [--quiet]
 //   bake --content DIR --contact-sheet FILE [--animation NAME] [--scale S]
 // Exit 0 when everything baked, 1 when a source could not be baked, 2 on bad usage.
 #include <cstdlib>
@@ -14,7 +14,7 @@ namespace {
 
 int Usage(const std::string& problem) {
     std::cerr << "bake: " << problem << "\n"
-              << "usage: bake --content DIR --out DIR [--only atlases|figures|sounds|speech] [--strings CSV] [--force] "
+              << "usage: bake --content DIR --out DIR [--only atlases|figures|puppets|sounds|speech] [--strings CSV] [--force] "
                  "[--quiet]\n"
               << "       bake --content DIR --contact-sheet FILE [--animation NAME] [--scale S]\n";
     return 2;
@@ -62,14 +62,15 @@ int main(int argc, char** argv) {
                 if (*end != '\0' || !(sheet.scale >= 0.1 && sheet.scale <= 2)) {
                     return Usage("--scale takes a number from 0.1 to 2, not \"" + text + "\"");
                 }
-            } else if (text == "atlases" || text == "figures" || text == "sounds" ||
-                       text == "speech") {
+            } else if (text == "atlases" || text == "figures" || text == "puppets" ||
+                       text == "sounds" || text == "speech") {
                 options.atlases = text == "atlases";
                 options.figures = text == "figures";
+                options.puppets = text == "puppets";
                 options.sounds = text == "sounds";
                 options.speech = text == "speech";
             } else {
-                return Usage("--only takes atlases, figures, sounds or speech, not \"" + text + "\"");
+                return Usage("--only takes atlases, figures, puppets, sounds or speech, not \"" + text + "\"");
             }
         } else if (arg == "--force") {
             options.force = true;

@@ -1,0 +1,418 @@
+#include "tools/bake/PuppetBake.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "tools/bake/AtlasPage.h"
+#include "tools/bake/ContentHash.h"
+#include "tools/bake/FigureBake.h"
+#include "tools/bake/FigureDrawing.h"
+#include "tools/bake/InkDrawing.h"
+#include "tools/bake/OutputStamp.h"
+#include "tools/bake/Random.h"
+#include "tools/bake/SourceError.h"
+
+namespace bake {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kTemplateFolder = "templates/puppets";
+constexpr const char* kStampFolder = "puppets";
+constexpr double kJointOverlap = 2;    // limb strokes run this far past their joint
+constexpr double kLimbHalfWidth = 7;   // half the width of a limb's collider, pixels
+constexpr int kFirstId = 9000;         // object and component ids of puppet templates
+
+Point Add(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Point Sub(Point a, Point b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Point Scale(Point a, double s) {
+    return {a.x * s, a.y * s};
+}
+double Length(Point a) {
+    return std::hypot(a.x, a.y);
+}
+Point Unit(Point a) {
+    const double l = Length(a);
+    return l > 1e-9 ? Scale(a, 1 / l) : Point{0, -1};
+}
+
+bool IsNear(PuppetPart p) {
+    return p == PuppetPart::UpperArmNear || p == PuppetPart::ForeArmNear ||
+           p == PuppetPart::ThighNear || p == PuppetPart::ShinNear;
+}
+bool IsArm(PuppetPart p) {
+    return p == PuppetPart::UpperArmNear || p == PuppetPart::ForeArmNear ||
+           p == PuppetPart::UpperArmFar || p == PuppetPart::ForeArmFar;
+}
+bool IsUpper(PuppetPart p) {
+    return p == PuppetPart::UpperArmNear || p == PuppetPart::UpperArmFar ||
+           p == PuppetPart::ThighNear || p == PuppetPart::ThighFar;
+}
+
+const LimbJoints& LimbOf(const Skeleton& s, PuppetPart p) {
+    if (IsArm(p)) return IsNear(p) ? s.armNear : s.armFar;
+    return IsNear(p) ? s.legNear : s.legFar;
+}
+
+double DefaultMass(PuppetPart p) {
+    switch (p) {
+        case PuppetPart::Body:
+            return 1.2;
+        case PuppetPart::Head:
+            return 0.35;
+        case PuppetPart::UpperArmFar:
+        case PuppetPart::UpperArmNear:
+            return 0.18;
+        case PuppetPart::ForeArmFar:
+        case PuppetPart::ForeArmNear:
+            return 0.15;
+        case PuppetPart::ThighFar:
+        case PuppetPart::ThighNear:
+            return 0.3;
+        case PuppetPart::ShinFar:
+        case PuppetPart::ShinNear:
+            return 0.25;
+    }
+    return 0.2;
+}
+
+// The ink of one part, in animation pixels from the figure's pivot.
+std::vector<Shape> PartShapes(const Rig& rig, const Skeleton& s, PuppetPart p) {
+    if (p == PuppetPart::Body) return {FigureBean(rig, s, 0)};
+    if (p == PuppetPart::Head) return {FigureHead(rig, s)};
+    const LimbJoints& j = LimbOf(s, p);
+    const double weight = IsNear(p) ? rig.nearLimb : rig.farLimb;
+    // The two halves of a limb overlap a little at the joint, so it stays one line when
+    // the joint bends.
+    std::vector<Shape> shapes;
+    if (IsUpper(p)) {
+        const Point dir = Unit(Sub(j.middle, j.root));
+        shapes.push_back(
+            FigureLimbStroke(rig, {j.root, Add(j.middle, Scale(dir, kJointOverlap))}, weight));
+    } else {
+        const Point dir = Unit(Sub(j.end, j.middle));
+        shapes.push_back(
+            FigureLimbStroke(rig, {Sub(j.middle, Scale(dir, kJointOverlap)), j.end}, weight));
+        shapes.push_back(IsArm(p) ? FigureHand(rig, j) : FigureFoot(rig, j));
+    }
+    return shapes;
+}
+
+Json Pair(Point p) {
+    // Rounded to a tenth of a millimetre of the world: stable files, nothing visible lost.
+    auto r = [](double v) { return std::round(v * 1e4) / 1e4; };
+    return Json::array({r(p.x), r(p.y)});
+}
+
+Point World(Point pixels) {
+    return Scale(pixels, 1.0 / kPixelsPerUnit);
+}
+
+// The collider of a part, in its own frame (its joint at the origin, unturned).
+Json Collider(const Rig& rig, const Skeleton& s, PuppetPart p, Point joint) {
+    if (p == PuppetPart::Head) {
+        return {{"class", "CircleCollider2D"},
+                {"fields",
+                 {{"radius", std::round(rig.headRadius / kPixelsPerUnit * 1e4) / 1e4},
+                  {"offset", Pair(World(Sub(s.head, joint)))}}}};
+    }
+    Point from, to;
+    double half = kLimbHalfWidth;
+    if (p == PuppetPart::Body) {
+        from = s.bodyBottom;
+        to = s.bodyTop;
+        half = s.bodyWidth * 0.45;
+    } else {
+        const LimbJoints& j = LimbOf(s, p);
+        from = IsUpper(p) ? j.root : j.middle;
+        to = IsUpper(p) ? j.middle : j.end;
+        if (!IsUpper(p)) to = Add(to, Scale(Unit(Sub(to, from)), IsArm(p) ? rig.hand : 4));
+    }
+    const Point along = Unit(Sub(to, from));
+    const Point across{-along.y * half, along.x * half};
+    Json points = Json::array();
+    for (Point q : {Add(from, across), Sub(from, across), Sub(to, across), Add(to, across)})
+        points.push_back(Pair(World(Sub(q, joint))));
+    return {{"class", "PolygonCollider2D"}, {"fields", {{"points", points}}}};
+}
+
+struct BakedPart {
+    PuppetPart part;
+    std::string sprite;  // name on the page
+    Point joint;         // animation pixels from the figure's pivot
+    double mass = 0;
+};
+
+}  // namespace
+
+PartPlace PlaceOfPart(const Skeleton& s, PuppetPart p) {
+    if (p == PuppetPart::Body) return {s.pelvis, s.bodyTop};
+    if (p == PuppetPart::Head) return {s.bodyTop, s.head};
+    const LimbJoints& j = LimbOf(s, p);
+    return IsUpper(p) ? PartPlace{j.root, j.middle} : PartPlace{j.middle, j.end};
+}
+
+PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
+    const Rig& rig = puppet.rig;
+    const Skeleton s = SkeletonOf(rig, puppet.pose);
+    const std::string page = "puppet-" + puppet.name;
+    PuppetBakeResult result;
+
+    // Draw every body part with the parts merged into it, in the figure's order.
+    std::vector<AtlasSprite> sprites;
+    std::vector<BakedPart> baked;
+    for (int i = 0; i < kPuppetPartCount; ++i) {
+        const auto part = static_cast<PuppetPart>(i);
+        if (puppet.Spec(part).role != PartRole::Body || !puppet.Drawn(part)) continue;
+        BakedPart b{part, PuppetPartName(part), PlaceOfPart(s, part).joint, 0};
+        Drawing d;
+        d.file = puppet.file;
+        d.name = b.sprite;
+        d.width = rig.width;
+        d.height = rig.height;
+        d.pivot = Add(rig.pivot, b.joint);
+        d.seed = SeedFromName(page + "#" + b.sprite);
+        d.weightJitter = rig.weightJitter;
+        for (int k = 0; k < kPuppetPartCount; ++k) {
+            const auto other = static_cast<PuppetPart>(k);
+            if (!puppet.Drawn(other) || puppet.Carrier(other) != part) continue;
+            b.mass += puppet.Spec(other).role == PartRole::Body && puppet.Spec(other).mass > 0
+                          ? puppet.Spec(other).mass
+                          : DefaultMass(other);
+            for (Shape shape : PartShapes(rig, s, other)) {
+                shape.center = Add(shape.center, rig.pivot);
+                shape.around = Add(shape.around, rig.pivot);
+                for (auto& q : shape.points) q = Add(q, rig.pivot);
+                d.shapes.push_back(std::move(shape));
+            }
+        }
+        const Image image = DrawFrame(d, 0);
+        if (TouchesEdge(image)) {
+            result.warnings.push_back(puppet.file + ": part \"" + b.sprite +
+                                      "\" reaches the canvas edge (" + rig.file +
+                                      ": canvas) and is cut off");
+        }
+        AtlasSprite sprite = MakeAtlasSprite(b.sprite, image, d.pivot.x, d.pivot.y);
+        if (sprite.trimmed.image.width == 0)
+            throw SourceError(puppet.file, puppet.Spec(part).field, "the part draws nothing");
+        sprites.push_back(std::move(sprite));
+        baked.push_back(b);
+    }
+    for (Bone bone : puppet.cables) {
+        const PuppetPart holder = bone == Bone::Body       ? PuppetPart::Body
+                                  : bone == Bone::Head     ? PuppetPart::Head
+                                  : bone == Bone::HandNear ? PuppetPart::ForeArmNear
+                                  : bone == Bone::HandFar  ? PuppetPart::ForeArmFar
+                                  : bone == Bone::FootNear ? PuppetPart::ShinNear
+                                                           : PuppetPart::ShinFar;
+        if (!puppet.Drawn(holder)) {
+            throw SourceError(puppet.file, "cables",
+                              std::string("a cable point on the part \"") +
+                                  PuppetPartName(holder) + "\", which is left out");
+        }
+    }
+
+    const fs::path atlases = out / "atlases";
+    fs::create_directories(atlases);
+    const WrittenAtlas written = WriteAtlasPages(page, std::move(sprites), atlases);
+    for (const auto& f : written.result.outputs) result.outputs.push_back("atlases/" + f);
+
+    // The template: nested objects, each part below the part it hangs from.
+    int nextId = kFirstId;
+    std::map<PuppetPart, int> bodyIds;
+    std::map<PuppetPart, Json> objects;
+    std::map<PuppetPart, int> objectIds;
+    for (const BakedPart& b : baked) {
+        objectIds[b.part] = nextId++;
+        bodyIds[b.part] = nextId++;
+    }
+    for (const BakedPart& b : baked) {
+        const int objectId = objectIds.at(b.part);
+        const int bodyId = bodyIds.at(b.part);
+        const PuppetPart parent = puppet.Carrier(PuppetParent(b.part));
+        const Point from = b.part == PuppetPart::Body ? Point{0, 0} : PlaceOfPart(s, parent).joint;
+        Json components = Json::array();
+        components.push_back({{"id", bodyId},
+                              {"class", "Rigidbody2D"},
+                              {"fields",
+                               {{"mass", std::round(b.mass * 1e4) / 1e4},
+                                {"drag", puppet.drag},
+                                {"angularDrag", puppet.angularDrag}}}});
+        components.push_back(Collider(rig, s, b.part, b.joint));
+        components.push_back({{"class", "SpriteRenderer"},
+                              {"fields",
+                               {{"sprite", "atlases/" + written.pageOf.at(b.sprite) + "#" + b.sprite},
+                                {"sortingLayerName", puppet.sortingLayer},
+                                {"sortingOrder", puppet.sortingOrder + static_cast<int>(b.part)}}}});
+        if (b.part != PuppetPart::Body) {
+            Json hinge = {{"connectedBody", {{"ref", bodyIds.at(parent)}}},
+                          {"autoConfigureConnectedAnchor", true}};
+            if (const auto& limits = puppet.Spec(b.part).limits) {
+                const auto [lo, hi] = HingeLimits(b.part, puppet.pose, *limits);
+                hinge["useLimits"] = true;
+                hinge["limits"] = {{"min", std::round(lo * 1e3) / 1e3},
+                                   {"max", std::round(hi * 1e3) / 1e3}};
+            }
+            components.push_back({{"class", "HingeJoint2D"}, {"fields", hinge}});
+        }
+        objects[b.part] = {{"id", objectId},
+                           {"name", b.sprite},
+                           {"layer", puppet.layer},
+                           {"position", Pair(World(Sub(b.joint, from)))},
+                           {"components", components},
+                           {"children", Json::array()}};
+    }
+    for (Bone bone : puppet.cables) {
+        const PuppetPart holder =
+            puppet.Carrier(bone == Bone::Body       ? PuppetPart::Body
+                           : bone == Bone::Head     ? PuppetPart::Head
+                           : bone == Bone::HandNear ? PuppetPart::ForeArmNear
+                           : bone == Bone::HandFar  ? PuppetPart::ForeArmFar
+                           : bone == Bone::FootNear ? PuppetPart::ShinNear
+                                                    : PuppetPart::ShinFar);
+        const int id = nextId++;
+        const Point at = Sub(s.Origin(bone), PlaceOfPart(s, holder).joint);
+        static const char* kBoneNames[] = {"body", "head", "handNear", "handFar", "footNear",
+                                           "footFar"};
+        objects[holder]["children"].push_back(
+            {{"id", id},
+             {"name", std::string(kBoneNames[static_cast<int>(bone)]) + "Cable"},
+             {"position", Pair(World(at))},
+             {"components",
+              Json::array({{{"class", "PuppetCableConnectionPoint"},
+                            {"fields",
+                             {{"connectionBody", {{"ref", bodyIds.at(holder)}}},
+                              {"connectionPoint", {{"ref", id}}}}}}})}});
+    }
+    // Children into parents, deepest first (limb ends, then the limbs).
+    auto attach = [&](PuppetPart child) {
+        if (!objects.count(child)) return;
+        const PuppetPart parent = puppet.Carrier(PuppetParent(child));
+        objects[parent]["children"].push_back(std::move(objects[child]));
+        objects.erase(child);
+    };
+    for (PuppetPart p : {PuppetPart::ForeArmFar, PuppetPart::ForeArmNear, PuppetPart::ShinFar,
+                         PuppetPart::ShinNear})
+        attach(p);
+    for (PuppetPart p : {PuppetPart::UpperArmFar, PuppetPart::ThighFar, PuppetPart::Head,
+                         PuppetPart::ThighNear, PuppetPart::UpperArmNear})
+        attach(p);
+
+    Json root = {{"name", puppet.name},
+                 {"layer", puppet.layer},
+                 {"components",
+                  Json::array({{{"class", "AnimationTemplateInstance"}},
+                               {{"class", "PhysicalPuppet"},
+                                {"fields", {{"fadeInGravity", puppet.fadeInGravity}}}}})},
+                 {"children", Json::array({std::move(objects.at(PuppetPart::Body))})}};
+    const fs::path templates = out / kTemplateFolder;
+    fs::create_directories(templates);
+    const std::string file = puppet.name + ".json";
+    WriteFileAtomically(templates / file, Json{{"root", root}}.dump(2) + "\n");
+    result.outputs.push_back(std::string(kTemplateFolder) + "/" + file);
+    return result;
+}
+
+namespace {
+
+bool IsPuppetOutput(const std::string& relative) {
+    if (relative.find("..") != std::string::npos || relative.find('\\') != std::string::npos)
+        return false;
+    return relative.rfind("atlases/puppet-", 0) == 0 || relative.rfind(kTemplateFolder, 0) == 0;
+}
+
+void RemoveOutputs(const std::optional<OutputStamp>& old, const std::vector<std::string>& kept,
+                   const fs::path& out) {
+    if (!old) return;
+    for (const auto& f : old->outputs) {
+        if (std::find(kept.begin(), kept.end(), f) != kept.end() || !IsPuppetOutput(f)) continue;
+        std::error_code ec;
+        fs::remove(out / f, ec);
+    }
+}
+
+bool OutputsExist(const OutputStamp& stamp, const fs::path& out) {
+    std::error_code ec;
+    return std::all_of(stamp.outputs.begin(), stamp.outputs.end(),
+                       [&](const std::string& f) { return fs::is_regular_file(out / f, ec); });
+}
+
+void BakeOne(const BakeOptions& options, const fs::path& file, BakeReport& report) {
+    const fs::path figures = options.content / "figures";
+    const PuppetRig puppet = LoadPuppetRig(file, figures);
+    const bool plain = std::all_of(puppet.name.begin(), puppet.name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_';
+    });
+    if (!plain) {
+        throw SourceError(file.string(), "",
+                          "a puppet's name (its file name) may hold only letters, digits, '-' "
+                          "and '_'");
+    }
+    ContentHash hash;
+    hash.Add(options.fingerprint).Add("puppet").Add(puppet.name);
+    hash.AddFile(figures / puppet.figure / kRigFile, options.content)
+        .AddFile(file, options.content);
+    const fs::path stamps = options.out / kStampFolder;
+    fs::create_directories(stamps);
+    const fs::path stampFile = stamps / (puppet.name + ".hash");
+    const auto old = ReadStamp(stampFile);
+    if (!options.force && old && old->hash == hash.Hex() && OutputsExist(*old, options.out)) {
+        report.upToDate.push_back("puppets/" + puppet.name);
+        return;
+    }
+    const PuppetBakeResult result = BakePuppet(puppet, options.out);
+    RemoveOutputs(old, result.outputs, options.out);
+    WriteStamp({hash.Hex(), result.outputs}, stampFile);
+    report.baked.push_back("puppets/" + puppet.name);
+    report.warnings.insert(report.warnings.end(), result.warnings.begin(), result.warnings.end());
+}
+
+}  // namespace
+
+void BakePuppets(const BakeOptions& options, BakeReport& report) {
+    const fs::path folder = options.content / "puppets";
+    std::set<std::string> live;
+    if (fs::is_directory(folder)) {
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            if (!fs::is_regular_file(file) || file.extension() != ".json") {
+                if (file.filename().string().front() != '.')
+                    report.warnings.push_back(file.string() +
+                                              ": ignored (only .json sources are baked here)");
+                continue;
+            }
+            // A puppet that fails keeps its old outputs: its stamp must not look orphaned.
+            live.insert(file.stem().string());
+            try {
+                BakeOne(options, file, report);
+            } catch (const std::exception& e) {
+                report.errors.push_back(e.what());
+            }
+        }
+    }
+    const fs::path stamps = options.out / kStampFolder;
+    if (!fs::is_directory(stamps)) return;
+    std::vector<fs::path> old;
+    for (const auto& e : fs::directory_iterator(stamps)) old.push_back(e.path());
+    std::sort(old.begin(), old.end());
+    for (const auto& path : old) {
+        if (path.extension() != ".hash" || live.count(path.stem().string())) continue;
+        RemoveOutputs(ReadStamp(path), {}, options.out);
+        std::error_code ec;
+        fs::remove(path, ec);
+        report.removed.push_back("puppets/" + path.stem().string());
+    }
+}
+
+}  // namespace bake
