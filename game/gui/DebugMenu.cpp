@@ -43,7 +43,7 @@ std::optional<bool> DebugMenu::SwitchOf(const Toggle& toggle) {
     return std::nullopt;
 }
 
-void DebugMenu::Start() {
+void DebugMenu::OnEnable() {
     auto togglesOf = [](engine::ui::ToggleGroup* group) {
         return group ? group->GetComponentsInChildren<Toggle>(true) : std::vector<Toggle*>{};
     };

@@ -23,8 +23,9 @@ public:
     void OnExhibitionModeToggle(engine::ui::Toggle* toggle);
 
     static void Reflect(engine::Reflector<DebugMenu>& r);
-    // Shows the stored values, without telling the toggles' listeners.
-    void Start() override;
+    // Shows the stored values, without telling the toggles' listeners: each time the panel
+    // opens, so a progress reached since the last look is what it shows.
+    void OnEnable() override;
 
     // A level's toggle name as a number; none (after an error naming the toggle) otherwise.
     static std::optional<int> LevelOf(const engine::ui::Toggle& toggle);

@@ -262,6 +262,13 @@ TEST_F(ExhibitionDebugTest, TheDebugMenuShowsTheStoredValuesAndItsTogglesSetThem
     EXPECT_FALSE(ToggleAt("Exhibition/True")->isOn()) << "one of the pair";
     ToggleAt("Exhibition/True")->SetIsOn(true);
     EXPECT_TRUE(ExhibitionMode::modeEnabled());
+
+    // Closed, the progress rises in play; opened again, the panel shows it.
+    Named("Levels/Debug")->SetActive(false);
+    game::Progress::SetLevelProgress(1);
+    Named("Levels/Debug")->SetActive(true);
+    EXPECT_TRUE(ToggleAt("Progress/1")->isOn());
+    EXPECT_FALSE(ToggleAt("Progress/2")->isOn());
 }
 
 }  // namespace
