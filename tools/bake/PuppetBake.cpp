@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* kTemplateFolder = "templates/puppets";
 constexpr const char* kStampFolder = "puppets";
+constexpr const char* kAnimationFolder = "assets/animations/puppets";
 constexpr double kJointOverlap = 2;    // limb strokes run this far past their joint
 constexpr double kLimbHalfWidth = 7;   // half the width of a limb's collider, pixels
 constexpr int kFirstId = 9000;         // object and component ids of puppet templates
@@ -145,6 +146,24 @@ Json Collider(const Rig& rig, const Skeleton& s, PuppetPart p, Point joint) {
     return {{"class", "PolygonCollider2D"}, {"fields", {{"points", points}}}};
 }
 
+PuppetPart HolderOf(Bone bone) {
+    switch (bone) {
+        case Bone::Body:
+            return PuppetPart::Body;
+        case Bone::Head:
+            return PuppetPart::Head;
+        case Bone::HandNear:
+            return PuppetPart::ForeArmNear;
+        case Bone::HandFar:
+            return PuppetPart::ForeArmFar;
+        case Bone::FootNear:
+            return PuppetPart::ShinNear;
+        case Bone::FootFar:
+            return PuppetPart::ShinFar;
+    }
+    return PuppetPart::Body;
+}
+
 struct BakedPart {
     PuppetPart part;
     std::string sprite;  // name on the page
@@ -153,6 +172,10 @@ struct BakedPart {
 };
 
 }  // namespace
+
+std::string PuppetAnimationName(const std::string& puppet) {
+    return "anim-puppet-" + puppet;
+}
 
 PartPlace PlaceOfPart(const Skeleton& s, PuppetPart p) {
     if (p == PuppetPart::Body) return {s.pelvis, s.bodyTop};
@@ -195,6 +218,16 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
                 d.shapes.push_back(std::move(shape));
             }
         }
+        if (puppet.overlay) {
+            for (const Attachment& a : rig.overlay) {
+                if (!puppet.Drawn(HolderOf(a.bone)) || puppet.Carrier(HolderOf(a.bone)) != part)
+                    continue;
+                Rig one = rig;
+                one.overlay = {a};
+                for (Shape& shape : OverlayShapes(one, FigureFrame{puppet.pose, {}}, 0, "").shapes)
+                    d.shapes.push_back(std::move(shape));
+            }
+        }
         const Image image = DrawFrame(d, 0);
         if (TouchesEdge(image)) {
             result.warnings.push_back(puppet.file + ": part \"" + b.sprite +
@@ -208,17 +241,31 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
         baked.push_back(b);
     }
     for (Bone bone : puppet.cables) {
-        const PuppetPart holder = bone == Bone::Body       ? PuppetPart::Body
-                                  : bone == Bone::Head     ? PuppetPart::Head
-                                  : bone == Bone::HandNear ? PuppetPart::ForeArmNear
-                                  : bone == Bone::HandFar  ? PuppetPart::ForeArmFar
-                                  : bone == Bone::FootNear ? PuppetPart::ShinNear
-                                                           : PuppetPart::ShinFar;
+        const PuppetPart holder = HolderOf(bone);
         if (!puppet.Drawn(holder)) {
             throw SourceError(puppet.file, "cables",
                               std::string("a cable point on the part \"") +
                                   PuppetPartName(holder) + "\", which is left out");
         }
+    }
+
+    // The whole figure in the start pose, with its shadows (and overlay): the one frame of
+    // the animation that shows the puppet, and what the figure shows when it is finished.
+    const FigureFrame frame{puppet.pose, {}};
+    const uint32_t seed = SeedFromName(page + "#figure");
+    const Image figure = DrawFrame(FigureShapes(rig, frame, seed, "figure"), 0);
+    const Shadow shadow = ShadowOf(figure, rig.pivot);
+    const Shadow mirrored = Mirrored(shadow);
+    sprites.push_back(MakeAtlasSprite("figure", figure, rig.pivot.x, rig.pivot.y));
+    sprites.push_back(
+        MakeAtlasSprite("figure-shadow", shadow.image, shadow.pivot.x, shadow.pivot.y));
+    sprites.push_back(MakeAtlasSprite("figure-shadow-mirrored", mirrored.image,
+                                      mirrored.pivot.x, mirrored.pivot.y));
+    const bool pin = !rig.overlay.empty();
+    if (pin) {
+        sprites.push_back(MakeAtlasSprite(
+            "figure-pin", DrawFrame(OverlayShapes(rig, frame, seed, "figure-pin"), 0),
+            rig.pivot.x, rig.pivot.y));
     }
 
     const fs::path atlases = out / "atlases";
@@ -272,13 +319,7 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
                            {"children", Json::array()}};
     }
     for (Bone bone : puppet.cables) {
-        const PuppetPart holder =
-            puppet.Carrier(bone == Bone::Body       ? PuppetPart::Body
-                           : bone == Bone::Head     ? PuppetPart::Head
-                           : bone == Bone::HandNear ? PuppetPart::ForeArmNear
-                           : bone == Bone::HandFar  ? PuppetPart::ForeArmFar
-                           : bone == Bone::FootNear ? PuppetPart::ShinNear
-                                                    : PuppetPart::ShinFar);
+        const PuppetPart holder = puppet.Carrier(HolderOf(bone));
         const int id = nextId++;
         const Point at = Sub(s.Origin(bone), PlaceOfPart(s, holder).joint);
         static const char* kBoneNames[] = {"body", "head", "handNear", "handFar", "footNear",
@@ -319,6 +360,28 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
     const std::string file = puppet.name + ".json";
     WriteFileAtomically(templates / file, Json{{"root", root}}.dump(2) + "\n");
     result.outputs.push_back(std::string(kTemplateFolder) + "/" + file);
+
+    auto ref = [&](const std::string& sprite) {
+        return "atlases/" + written.pageOf.at(sprite) + "#" + sprite;
+    };
+    Json drawing = {{"sprite", ref("figure")},
+                    {"shadowSprite", ref("figure-shadow")},
+                    {"shadowSpriteMirrored", ref("figure-shadow-mirrored")},
+                    {"additionalSprite", pin ? Json(ref("figure-pin")) : Json(nullptr)}};
+    Json animation = {
+        {"class", "SpriteAnimation"},
+        {"fields",
+         {{"flipDirectionAtEnd", false},
+          {"template", std::string(kTemplateFolder) + "/" + file},
+          {"frames", Json::array({{{"compoundSprite", drawing},
+                                   {"offset", Json::array({0, 0})},
+                                   {"events", Json::array()},
+                                   {"sound", nullptr}}})}}}};
+    const fs::path animations = out / kAnimationFolder;
+    fs::create_directories(animations);
+    const std::string animFile = PuppetAnimationName(puppet.name) + ".json";
+    WriteFileAtomically(animations / animFile, animation.dump() + "\n");
+    result.outputs.push_back(std::string(kAnimationFolder) + "/" + animFile);
     return result;
 }
 
@@ -327,7 +390,8 @@ namespace {
 bool IsPuppetOutput(const std::string& relative) {
     if (relative.find("..") != std::string::npos || relative.find('\\') != std::string::npos)
         return false;
-    return relative.rfind("atlases/puppet-", 0) == 0 || relative.rfind(kTemplateFolder, 0) == 0;
+    return relative.rfind("atlases/puppet-", 0) == 0 || relative.rfind(kTemplateFolder, 0) == 0 ||
+           relative.rfind(kAnimationFolder, 0) == 0;
 }
 
 void RemoveOutputs(const std::optional<OutputStamp>& old, const std::vector<std::string>& kept,

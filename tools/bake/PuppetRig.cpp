@@ -138,7 +138,7 @@ PuppetRig LoadPuppetRig(const std::filesystem::path& file, const std::filesystem
     const nlohmann::json source = SourceField::ParseFile(file);
     const SourceField root(source, file.string());
     root.AllowOnly({"figure", "pose", "layer", "sortingLayer", "sortingOrder", "drag",
-                    "angularDrag", "fadeInGravity", "parts", "cables"});
+                    "angularDrag", "fadeInGravity", "overlay", "parts", "cables"});
     PuppetRig puppet;
     puppet.file = file.string();
     puppet.name = file.stem().string();
@@ -166,6 +166,9 @@ PuppetRig LoadPuppetRig(const std::filesystem::path& file, const std::filesystem
     puppet.drag = root.Number("drag", puppet.drag, 0, 1000);
     puppet.angularDrag = root.Number("angularDrag", puppet.angularDrag, 0, 1000);
     puppet.fadeInGravity = root.Bool("fadeInGravity", true);
+    puppet.overlay = root.Bool("overlay", false);
+    if (puppet.overlay && puppet.rig.overlay.empty())
+        root.At("overlay").Fail("the figure's rig has no overlay to draw");
 
     const auto parts = root.At("parts");
     if (!parts.Value().is_object()) parts.Fail("expected an object of parts by name");

@@ -57,6 +57,7 @@ struct PuppetRig {
     double drag = 0.5;
     double angularDrag = 2;
     bool fadeInGravity = true;
+    bool overlay = false;  // the figure's overlay (the male mark) drawn on the parts
     std::array<PuppetPartSpec, kPuppetPartCount> parts;
     std::vector<Bone> cables;  // a PuppetCableConnectionPoint at each of these bones
 
