@@ -88,11 +88,12 @@ protected:
         finger.TouchUp(0);
         runtime.StepFrame(kFrame);
     }
+    // A short press; the press counts a few frames after the finger is lifted.
     void Tap(engine::Vec2 world) {
         finger.TouchDown(0, Screen(world));
         Wait(0.1f);
         finger.TouchUp(0);
-        runtime.StepFrame(kFrame);
+        runtime.StepFrames(3, kFrame);
     }
     void Wait(float seconds) {
         runtime.StepFrames(static_cast<int>(std::lround(seconds / kFrame)), kFrame);
