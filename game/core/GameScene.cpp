@@ -19,6 +19,7 @@
 #include "game/gui/GUIStartGame.h"
 #include "game/gui/GameGUI.h"
 #include "game/input/InputManager.h"
+#include "game/util/SceneExtensions.h"
 
 namespace game {
 
@@ -189,7 +190,12 @@ void GameScene::ExitGame() {
                              "level played was forgotten");
         return;
     }
-    gui->SetStateByType<GUIStartGame>();
+    // At the end of the frame, and run by the GUI, which outlives the story: the start screen
+    // unloads the story scene at once, and ExitGame is called from the story's own designer
+    // events (an entrance), which must not be destroyed while they are being raised.
+    SceneExtensions::DoActionAtEndOfFrame(gui, [] {
+        if (ObjectFSM* machine = GameGUI::machine()) machine->SetStateByType<GUIStartGame>();
+    });
 }
 
 }  // namespace game

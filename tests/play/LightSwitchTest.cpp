@@ -34,18 +34,19 @@ TEST_F(LightSwitchTest, TheHandPlugsInTheFingerComesOutAndTheSecondPressEndsTheS
     ASSERT_TRUE(script->handEntered);
     Image hanging = Shoot("hand-hanging");
     EXPECT_TRUE(game::MainCamera::isInverted()) << "dark until the finger is out";
-    EXPECT_GT(InkIn(hanging, At({-2.0f, -1.65f}), {0.6f, 0.6f}, true), 30) << "the hand hangs";
+    EXPECT_GT(InkIn(hanging, At({-1.0f, -1.8f}), {1.4f, 2.4f}, true), 80) << "the hand hangs";
+    EXPECT_LT(InkIn(hanging, At({1.0f, -1.0f}), {1.2f, 1.0f}, true), 10) << "nothing over the socket";
 
     // A press in the dark only switches: nothing else happens.
     Tap(At({3.4f, 0.6f}));
     EXPECT_FALSE(script->buttonOn);
     EXPECT_EQ(script->count, 0);
     EXPECT_THAT(endings, IsEmpty());
+    EXPECT_EQ(script->finger->currentAction(), "") << "the hand waits for the player";
 
     // Into the socket with its two fingers; the magnet takes it the last bit.
-    Drag({At({-2.0f, -1.6f}), At({-0.5f, -0.6f}), At({1.0f, -1.0f}), At({1.0f, -1.45f})}, 3, 0.3f);
+    Drag({At({-1.0f, -1.75f}), At({0.0f, -0.8f}), At({1.0f, -1.0f}), At({1.0f, -1.45f})}, 3, 0.3f);
     Wait(2.5f);
-    auto* socket = PropComponent<game::Plug>("Light Switch/Socket");
     EXPECT_EQ(script->finger->currentAction(), "anim-finger-puppet") << "the finger came out";
     EXPECT_TRUE(script->buttonOn);
     EXPECT_FALSE(game::MainCamera::isInverted()) << "light";
@@ -53,7 +54,6 @@ TEST_F(LightSwitchTest, TheHandPlugsInTheFingerComesOutAndTheSecondPressEndsTheS
     EXPECT_TRUE(Finger()->stiff());
     Image out = Shoot("finger-out");
     EXPECT_GT(InkIn(out, At({2.4f, -0.6f}), {0.8f, 0.8f}), 20) << "the finger reaches for the switch";
-    (void)socket;
 
     // The first press makes it limp; the second stiff, and the story's last scene ends.
     finger.TouchDown(0, Screen(At({3.4f, 0.6f})));
