@@ -16,7 +16,10 @@
 #include "game/core/ObjectFSM.h"
 #include "game/core/Progress.h"
 #include "game/core/SubSceneState.h"
+#include "game/gui/GUIStartGame.h"
+#include "game/gui/GameGUI.h"
 #include "game/input/InputManager.h"
+#include "game/util/SceneExtensions.h"
 
 namespace game {
 
@@ -180,9 +183,19 @@ void GameScene::SceneEntered(SubSceneState* scene) {
 void GameScene::ExitGame() {
     lastEnteredScene = -1;
     // The start screen is a state of the GUI machine; without one there is nothing to switch.
-    engine::Log::Warning("GameScene on '" + gameObject()->path() +
-                         "': ExitGame found no GUI to return to the start screen; only the "
-                         "level played was forgotten");
+    ObjectFSM* gui = GameGUI::machine();
+    if (!gui) {
+        engine::Log::Warning("GameScene on '" + gameObject()->path() +
+                             "': ExitGame found no GUI to return to the start screen; only the "
+                             "level played was forgotten");
+        return;
+    }
+    // At the end of the frame, and run by the GUI, which outlives the story: the start screen
+    // unloads the story scene at once, and ExitGame is called from the story's own designer
+    // events (an entrance), which must not be destroyed while they are being raised.
+    SceneExtensions::DoActionAtEndOfFrame(gui, [] {
+        if (ObjectFSM* machine = GameGUI::machine()) machine->SetStateByType<GUIStartGame>();
+    });
 }
 
 }  // namespace game

@@ -57,6 +57,8 @@ public:
 
     // Whether the play screen shows its pause button: true while left Shift is held.
     bool showPauseButton() const;
+    // The data's `_showPauseButton` (the light switch's last press hides the button).
+    void SetShowPauseButton(bool show) { showPauseButton_ = show; }
 
     // Camera and ambience from this sub-scene's values, and back.
     void ApplySettings();

@@ -267,12 +267,15 @@ void Plug::FixedUpdate() {
     float dist = (partner->socket()->position().xy() - socket()->position().xy()).magnitude();
     if (grabbed) {
         if (rotateTowardsSocket) Turn(partner, dist);
-        if (lockPlugged && isClose && PlugIn(partner)) rb->SetFreezeRotation(false);
+        if (lockPlugged && isClose && CanPlugInto(partner) && PlugIn(partner))
+            rb->SetFreezeRotation(false);
         return;
     }
     if (partner->grabbed) return;
     ApplyMagnet(partner, dist);
-    if (isClose) PlugIn(partner);
+    // The close event above may have changed the partner (a script that makes it kinematic
+    // on coming close): then it is no longer one to plug into.
+    if (isClose && CanPlugInto(partner)) PlugIn(partner);
 }
 
 void Plug::ApplyMagnet(Plug* partner, float dist) {

@@ -48,20 +48,20 @@ void PlugConnectionEvent::OnDestroy() {
 void PlugConnectionEvent::ReleasedChanged() {
     Plug* p1 = plug1.get();
     bool now = p1 && plug2 && p1->plugged.get() == plug2.get();
-    if (now && !connectedAndReleased) onReleaseConnected.Invoke();
-    if (!now && connectedAndReleased) onReleaseDisconnected.Invoke();
+    bool was = connectedAndReleased;
+    // The flag first: listeners (a script weighing two pairs) read it when told.
     connectedAndReleased = now;
+    if (now && !was) onReleaseConnected.Invoke();
+    if (!now && was) onReleaseDisconnected.Invoke();
 }
 
 void PlugConnectionEvent::Changed() {
     Plug* p1 = plug1.get();
-    bool now = false;
-    if (p1 && plug2 && p1->closestPluggable.get() == plug2.get()) {
-        now = p1->isPluggedOrFixed();
-        if (now && !connected) onConnect.Invoke();
-    }
-    if (!now && connected) onDisconnect.Invoke();
+    bool now = p1 && plug2 && p1->closestPluggable.get() == plug2.get() && p1->isPluggedOrFixed();
+    bool was = connected;
     connected = now;
+    if (now && !was) onConnect.Invoke();
+    if (!now && was) onDisconnect.Invoke();
 }
 
 }  // namespace game

@@ -244,4 +244,22 @@ TEST_F(GuiScreensTest, FiveFingersHeldOverTwoSecondsOpenTheDebugMenuOnceAndClose
     EXPECT_FALSE(debug->activeSelf()) << "closing needs no hold";
 }
 
+TEST_F(GuiScreensTest, ExitGameReloadsTheStoryAndAFinishedOneOpensTheLevelMenu) {
+    game::Progress::SetLevelProgress(1);
+    Boot();
+    ASSERT_EQ(SubScene(), "B");
+    engine::Ref<GameObject> storyBefore = engine::FindRootObject("Story");
+    GameScene::instance()->ExitGame();
+    runtime.StepFrames(3);
+    EXPECT_FALSE(storyBefore) << "the story scene was loaded afresh";
+    EXPECT_EQ(Screen(), "GUIPlay");
+    EXPECT_EQ(SubScene(), "B") << "at the stored progress";
+
+    game::Progress::SetLevelProgress(6);  // past the last level: the story is finished
+    GameScene::instance()->ExitGame();
+    runtime.StepFrames(3);
+    EXPECT_EQ(Screen(), "GUILevels");
+    EXPECT_FALSE(Named("Levels/Resume")->activeSelf()) << "nothing to resume";
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The events of one pair of plugs: connected as soon as the plug is close, before any joint;
-// connected and released only once the pair is plugged with nobody holding it.
+// connected and released only once the pair is plugged with nobody holding it; the flags
+// are set before the events tell of them.
 #include <gmock/gmock.h>
 #include "game/props/PlugConnectionEvent.h"
 #include "game/props/PlugTestSupport.h"
@@ -20,10 +21,21 @@ TEST_F(PlugConnectionEventTest,
     auto* pair = GameObject::Create("Pair")->AddComponent<game::PlugConnectionEvent>();
     pair->plug1 = plug;
     pair->plug2 = socket;
-    pair->onConnect.AddListener([this] { journal.push_back("connect"); });
-    pair->onDisconnect.AddListener([this] { journal.push_back("disconnect"); });
-    pair->onReleaseConnected.AddListener([this] { journal.push_back("releaseConnected"); });
-    pair->onReleaseDisconnected.AddListener([this] { journal.push_back("releaseDisconnected"); });
+    // Listeners read the pair's flags as they are told (a script weighs two pairs so).
+    pair->onConnect.AddListener([this, pair] {
+        journal.push_back(pair->connected ? "connect" : "connect, flag still off");
+    });
+    pair->onDisconnect.AddListener([this, pair] {
+        journal.push_back(!pair->connected ? "disconnect" : "disconnect, flag still on");
+    });
+    pair->onReleaseConnected.AddListener([this, pair] {
+        journal.push_back(pair->connectedAndReleased ? "releaseConnected"
+                                                     : "releaseConnected, flag still off");
+    });
+    pair->onReleaseDisconnected.AddListener([this, pair] {
+        journal.push_back(!pair->connectedAndReleased ? "releaseDisconnected"
+                                                      : "releaseDisconnected, flag still on");
+    });
     Frame();
 
     Vec2 grip = Handle(plug) - plug->transform()->position().xy();

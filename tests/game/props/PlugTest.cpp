@@ -114,6 +114,19 @@ TEST_F(PlugTest, AFreePlugNearAFreePartnerIsPulledInAndSnapsWhenClose) {
         << "no pull beyond three zone sizes";
 }
 
+TEST_F(PlugTest, APartnerMadeKinematicWhenItComesCloseIsNotPluggedIntoButMayPlugItself) {
+    // A script that takes the plug over as soon as it is close (a puppet returning to its
+    // pose) hides it from the socket in the middle of the socket's own step: the socket
+    // leaves it, and the plug, which still sees the socket, plugs itself in on its own step.
+    Plug* socket = Female("Socket", {0, 0}, 0, RigidbodyType2D::Static);
+    Plug* plug = Male("Plug", {0.15f, 0});
+    socket->OnPlug.AddListener([plug] { plug->SetKinematic(true); });
+    Steps(30);
+    EXPECT_THAT(log.Messages(LogLevel::Error), ::testing::IsEmpty()) << "no refused plug-in";
+    EXPECT_EQ(plug->plugged.get(), socket);
+    EXPECT_EQ(socket->plugged.get(), plug);
+}
+
 TEST_F(PlugTest, ConnectedBodiesMeetHalfwayOrOnTheOneThatCannotMove) {
     // Two dynamic plugs: halfway in position and in angle.
     Plug* a = Male("A", {0, 0}, 10);

@@ -1,0 +1,139 @@
+// What the finale's play tests share: the story started as the app starts it, drawn by the
+// real GLES3 renderer headless, a finger dragged along world points, screenshots under
+// test-output/finale_<name>.png, and the sub-scenes entered and endings taken so far.
+#pragma once
+#include <gmock/gmock.h>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+#include "StoryWindowTest.h"
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/SceneManager.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameScene.h"
+#include "game/core/ObjectFSM.h"
+#include "game/core/StoryEvents.h"
+#include "game/core/SubSceneState.h"
+#include "game/gui/GUIStartGame.h"
+
+namespace playtest {
+
+class FinaleFixture : public StoryWindowTest {
+protected:
+    FinaleFixture() {
+        entered_ = game::StoryEvents::OnSubSceneEntered().Add(
+            [this](const std::string& name, int) { entered.push_back(name); });
+        ending_ = game::StoryEvents::OnEndingTaken().Add(
+            [this](const std::string&, const std::string& name) { endings.push_back(name); });
+    }
+    ~FinaleFixture() override {
+        game::StoryEvents::OnSubSceneEntered().Remove(entered_);
+        game::StoryEvents::OnEndingTaken().Remove(ending_);
+    }
+
+    // The app's start at the first cable; the story's sub-scenes then lie ready.
+    void StartStory() {
+        game::GUIStartGame::sceneIdToLoad = 1;
+        engine::SceneManager::LoadScene("boot");
+        runtime.StepFrames(2);
+        Wait(0.5f);
+    }
+    // Enters a sub-scene as an ending would, straight from the one being played.
+    void Enter(const std::string& subScene) {
+        auto* state = Prop(subScene)->GetComponent<game::SubSceneState>();
+        ASSERT_NE(state, nullptr) << subScene;
+        game::GameScene::instance()->subSceneFsm->SetState(state);
+        runtime.StepFrame(kFrame);
+    }
+
+    static engine::Transform* Prop(const std::string& path) {
+        engine::Transform* t = engine::FindRootObject("Story")->transform()->Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t;
+    }
+    template <class T>
+    static T* PropComponent(const std::string& path) {
+        engine::Transform* t = Prop(path);
+        return t ? t->GetComponent<T>() : nullptr;
+    }
+    static engine::Vec2 Screen(engine::Vec2 world) {
+        engine::Vec3 p = engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
+        return {p.x, p.y};
+    }
+    // A world point of a sub-scene, given in the sub-scene's own frame.
+    static engine::Vec2 In(const std::string& subScene, engine::Vec2 local) {
+        return Prop(subScene)->TransformPoint({local.x, local.y, 0}).xy();
+    }
+    // A finger along the world points at `speed` units per second, held at the end for
+    // `hold` seconds and lifted.
+    void Drag(const std::vector<engine::Vec2>& path, float speed, float hold) {
+        finger.TouchDown(0, Screen(path.front()));
+        runtime.StepFrame(kFrame);
+        for (size_t i = 1; i < path.size(); ++i) {
+            engine::Vec2 a = path[i - 1], b = path[i];
+            int frames = std::max(1, static_cast<int>((b - a).magnitude() / speed / kFrame));
+            for (int f = 1; f <= frames; ++f) {
+                finger.MoveTo(0, Screen(a + (b - a) * (static_cast<float>(f) / frames)));
+                runtime.StepFrame(kFrame);
+            }
+        }
+        Wait(hold);
+        finger.TouchUp(0);
+        runtime.StepFrame(kFrame);
+    }
+    // A short press; the press counts a few frames after the finger is lifted.
+    void Tap(engine::Vec2 world) {
+        finger.TouchDown(0, Screen(world));
+        Wait(0.1f);
+        finger.TouchUp(0);
+        runtime.StepFrames(3, kFrame);
+    }
+    void Wait(float seconds) {
+        runtime.StepFrames(static_cast<int>(std::lround(seconds / kFrame)), kFrame);
+    }
+    engine::Image Shoot(const std::string& name) {
+        runtime.StepFrame(kFrame);
+        auto image = engine::RenderSystem::current().ReadScreenPixels();
+        EXPECT_TRUE(image.has_value());
+        if (!image) return {};
+        image->SavePng((testsupport::OutputDir() / ("finale_" + name + ".png")).string());
+        return *image;
+    }
+    // Ink pixels (dark on paper, or light on the inverted picture) in a world rectangle.
+    static int InkIn(const engine::Image& image, engine::Vec2 centre, engine::Vec2 size,
+                     bool inverted = false) {
+        engine::Vec2 lo = Screen(centre - size * 0.5f), hi = Screen(centre + size * 0.5f);
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(lo.y));
+             y < std::min(image.height(), static_cast<int>(hi.y)); ++y)
+            for (int x = std::max(0, static_cast<int>(lo.x));
+                 x < std::min(image.width(), static_cast<int>(hi.x)); ++x) {
+                engine::Color32 c = image.Pixel(x, image.height() - 1 - y);
+                bool dark = c.r < 90 && c.g < 90 && c.b < 90;
+                n += inverted ? !dark && c.r > 165 : dark;
+            }
+        return n;
+    }
+    // The labels of the story scene that show now, by their text.
+    static std::vector<std::string> ShownTexts() {
+        std::vector<std::string> texts;
+        for (auto* text : engine::FindObjectsOfType<engine::ui::Text>())
+            if (!text->text.empty() && text->gameObject()->transform()->IsChildOf(
+                                           engine::FindRootObject("Story")->transform()))
+                texts.push_back(text->text);
+        return texts;
+    }
+
+    engine::ScriptedInput finger;
+    std::vector<std::string> entered, endings;
+    engine::EventId entered_ = 0, ending_ = 0;
+};
+
+}  // namespace playtest
