@@ -7,12 +7,7 @@
 
 namespace game {
 
-ENGINE_REGISTER(Chain)
 ENGINE_REGISTER(ChainState)
-
-void Chain::Reflect(engine::Reflector<Chain>& r) {
-    r.Field("singlePlayer", &Chain::singlePlayer).Field("loop", &Chain::loop);
-}
 
 void ChainState::Reflect(engine::Reflector<ChainState>& r) {
     r.Field("counter", &ChainState::counter).Field("readyForRestart", &ChainState::readyForRestart);

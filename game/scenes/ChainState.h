@@ -5,7 +5,7 @@
 #include <string>
 #include "game/core/ObjectFSMStateOf.h"
 #include "game/scenes/AnimationListener.h"
-#include "game/scenes/Chain.h"
+#include "game/props/Chain.h"
 
 namespace game {
 

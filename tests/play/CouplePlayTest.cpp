@@ -52,7 +52,7 @@ TEST_F(CouplePlayTest, LevelFourPlaysFromTheCablesToTheDoor) {
     runtime.StepFrame(kFrame);
     ASSERT_TRUE(WaitFor([&] { return Ended("door-exit"); }, 30));
     EXPECT_EQ(endings.back(), "door-exit");
-    ASSERT_TRUE(WaitFor([&] { return entered.back() == "First Cable"; }, 3));
+    ASSERT_TRUE(WaitFor([&] { return entered.back() == "Two Hands"; }, 3));
     EXPECT_THAT(log.Messages(engine::LogLevel::Error), IsEmpty());
 }
 

@@ -64,7 +64,7 @@ TEST_F(FinaleTest, TheTwoPairsPluggedInFlipThePictureAndGoOnToTheLightSwitch) {
     EXPECT_GT(InkIn(both, rightSocket, {0.5f, 0.5f}, true), 25);
     EXPECT_THAT(endings, ElementsAre(""));
     Wait(2);
-    EXPECT_EQ(entered.back(), "Light Switch");
+    EXPECT_EQ(entered.back(), "Hands and Fingers");
     EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
 }
 

@@ -2,10 +2,7 @@
 // where the story says, the levels are the story's seven, and every animation the scene
 // scripts name is among the baked animations. Sub-scenes are found by the script they hold,
 // so their names and ids are free.
-//
-// DISABLED until every branch of the story is merged: the sub-scenes of several branches
-// are checked here together. Run it with --gtest_also_run_disabled_tests; it lists what is
-// still missing, one line each. The lead removes the DISABLED_ prefix once the story is whole.
+// What does not lead where it should is listed, one line each.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
@@ -204,7 +201,7 @@ protected:
     StoryData data;
 };
 
-TEST_F(StoryChainTest, DISABLED_EveryEndingAndEntranceOfTheStoryLeadsWhereTheStorySays) {
+TEST_F(StoryChainTest, EveryEndingAndEntranceOfTheStoryLeadsWhereTheStorySays) {
     std::vector<std::string> missing;
     for (const Row& r : kRows)
         if (!RowScene(r.number))
@@ -273,7 +270,7 @@ TEST_F(StoryChainTest, DISABLED_EveryEndingAndEntranceOfTheStoryLeadsWhereTheSto
     EXPECT_TRUE(missing.empty()) << missing.size() << " things of the story are missing:" << list;
 }
 
-TEST_F(StoryChainTest, DISABLED_EveryAnimationTheScriptsNameIsBaked) {
+TEST_F(StoryChainTest, EveryAnimationTheScriptsNameIsBaked) {
     std::set<std::string> baked;
     for (const char* root : {LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR}) {
         std::filesystem::path folder = std::filesystem::path(root) / "assets" / "animations";
