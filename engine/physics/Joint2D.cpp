@@ -158,6 +158,15 @@ void Joint2D::TryBuild(bool reconnect) {
     joint_ = CreateJoint(world_->b2(), build);
     if (joint_) joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
     builtAtStep_ = world_->stepCount();
+    builtShapeOwn_ = own->shapeVersion();
+    builtShapeConnected_ = other ? other->shapeVersion() : 0;
+}
+
+void Joint2D::FollowBodyShapes() {
+    if (!joint_) return;
+    const bool own = ownLink_ && ownLink_->shapeVersion() != builtShapeOwn_;
+    const bool connected = connectedLink_ && connectedLink_->shapeVersion() != builtShapeConnected_;
+    if (own || connected) Rebuild();
 }
 
 void Joint2D::Rebuild() {

@@ -11,6 +11,10 @@
 // same values as its unmirrored twin and moves as its mirror image. Forces are world
 // vectors.
 //
+// A scale or mirror put on either body's object after the joint was built (a figure turned
+// round) builds it again at the next sync with the same connection values, so the anchors
+// stay on their objects' points and the angles in the own frame.
+//
 // Connecting (enabling the joint, changing its connected body, or either body returning to
 // the world) captures the reference angle from the bodies' rotations at that moment and
 // runs the automatic configurations that are switched on.
@@ -92,6 +96,8 @@ public:
     void BodyLeaving(Rigidbody2D* body);
     void BodyDestroyed(Rigidbody2D* body);
     virtual void BodyMassChanged() {}
+    // Builds the joint again when a body's scale or mirror changed since it was built.
+    void FollowBodyShapes();
     bool CheckBreak(float dt) const;
     void Break();
     void WorldGone();
@@ -149,6 +155,8 @@ private:
     Rigidbody2D* ownLink_ = nullptr;  // bodies this joint is listed on
     Rigidbody2D* connectedLink_ = nullptr;
     bool needsReconnect_ = true;
+    // The bodies' shapeVersion() when the joint was built.
+    uint64_t builtShapeOwn_ = 0, builtShapeConnected_ = 0;
     bool mirrored_ = false;
     bool broken_ = false;
     mutable std::string lastWarning_;

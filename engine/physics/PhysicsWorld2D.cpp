@@ -141,6 +141,13 @@ void PhysicsWorld2D::SyncIn(bool startMoves, float dt) {
     FlushPending();
     for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncFromTransform(false);
     for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncFromTransform();
+    // Once every body stands where its transform is: a joint built again between a synced
+    // and a stale body would tie them at the wrong place.
+    if (jointShapesChanged_) {
+        jointShapesChanged_ = false;
+        const std::vector<Joint2D*> joints = joints_;
+        for (Joint2D* j : joints) j->FollowBodyShapes();
+    }
     if (bodiesDirty_) SortBodies();
     if (startMoves)
         for (Rigidbody2D* b : bodies_)

@@ -64,6 +64,8 @@ public:
     void RemoveJoint(Joint2D* joint);
     void QueueAttach(Collider2D* collider);
     void MarkBodiesDirty() { bodiesDirty_ = true; }
+    // A body with joints was scaled or mirrored: its joints follow at the end of the sync.
+    void MarkJointShapesChanged() { jointShapesChanged_ = true; }
     // Wakes the dynamic bodies touching the box, after a static or kinematic shape moved
     // there by code (Box2D leaves sleeping bodies where they are otherwise).
     void WakeBodiesIn(Vec2 lower, Vec2 upper);
@@ -94,6 +96,7 @@ private:
     std::vector<Joint2D*> breaking_;
     ParentCache parentCache_;
     bool bodiesDirty_ = false;
+    bool jointShapesChanged_ = false;
     float lastStep_ = 0.02f;
     uint64_t stepCount_ = 0;
 };

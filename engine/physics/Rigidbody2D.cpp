@@ -49,6 +49,13 @@ b2BodyType ToB2(RigidbodyType2D t) {
             return b2_dynamicBody;
     }
 }
+// A world matrix seen from the rigid frame Box2D gives the body: what is left of it is the
+// scale and mirror the body's shapes and anchors are built with.
+Affine2D ShapeInFrame(const Affine2D& m) {
+    Affine2D shape = Affine2D::Rigid({m.tx, m.ty}, FrameAngle(m)).Inverse() * m;
+    shape.tx = shape.ty = 0;
+    return shape;
+}
 b2Vec2 B2(Vec2 v) {
     return {v.x, v.y};
 }
@@ -155,6 +162,7 @@ bool Rigidbody2D::CreateBody() {
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world_->b2().CreateBody(&def);
     shownAngle_ = def.angle;
+    shape_ = ShapeInFrame(m);
     stamp_ = HierarchyStamp(transform(), &depth_);
     return true;
 }
@@ -213,6 +221,13 @@ void Rigidbody2D::SyncFromTransform(bool force) {
         Log::Error(DebugName() + ": moved to (" + Number(m.tx) + ", " + Number(m.ty) +
                    ") or scaled beyond what the physics world takes; the body stays where it was");
         return;
+    }
+    const Affine2D shape = ShapeInFrame(m);
+    if (!shape.NearlyEquals(shape_, 1e-4f)) {
+        // Scaled or mirrored: the anchors of its joints, kept in the body's frame, must follow.
+        shape_ = shape;
+        ++shapeVersion_;
+        if (world_ && !joints_.empty()) world_->MarkJointShapesChanged();
     }
     b2Vec2 p = body_->GetPosition();
     float a = body_->GetAngle();

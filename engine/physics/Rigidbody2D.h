@@ -14,12 +14,12 @@
 #include "engine/core/Vector.h"
 #include "engine/data/FieldTraits.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/Frame2D.h"
 
 class b2Body;
 
 namespace engine {
 
-struct Affine2D;
 class Collider2D;
 class Joint2D;
 class PhysicsWorld2D;
@@ -137,6 +137,10 @@ public:
     // Returns whether a move ended.
     bool EndKinematicMove();
     int depth() const { return depth_; }
+    // Counts the changes of the scale and mirror its object's world matrix puts on the body's
+    // frame: Box2D keeps joint anchors in that frame, so a joint built before a change
+    // is built again (PhysicsWorld2D, at the next sync).
+    uint64_t shapeVersion() const { return shapeVersion_; }
     // Bumped whenever a body is made or freed anywhere: colliders keep the body they
     // belong to until then (or until something is reparented).
     static uint64_t bodiesMadeOrFreed() { return bodiesMadeOrFreed_; }
@@ -169,6 +173,8 @@ private:
     PhysicsWorld2D* world_ = nullptr;
     b2Body* body_ = nullptr;
     uint64_t stamp_ = 0;
+    Affine2D shape_;  // the world matrix seen from the body's frame, at the last sync
+    uint64_t shapeVersion_ = 0;
     float shownAngle_ = 0;  // the body angle (radians) its transform shows now
     int depth_ = 0;
     int worldIndex_ = -1;

@@ -20,10 +20,12 @@ protected:
     };
     // A horizontal chain of five links hanging from a fixed block, with lopsided limits and
     // one motor, so that an unmirrored limit or motor would show at once.
-    Chain MakeChain(Vec2 at, float scaleX) {
+    // `mirrorLater`: the scale is put on after the joints are connected (before a step, as a
+    // puppet is turned round when its figure faces right).
+    Chain MakeChain(Vec2 at, float scaleX, bool mirrorLater = false) {
         Chain c;
         c.root = Object("chain", at);
-        c.root->transform()->SetLocalScale({scaleX, 1, 1});
+        if (!mirrorLater) c.root->transform()->SetLocalScale({scaleX, 1, 1});
         Rigidbody2D* previous =
             BoxBody("block", {0, 0}, {0.4f, 0.4f}, RigidbodyType2D::Static, c.root->transform());
         for (int i = 0; i < 5; ++i) {
@@ -43,34 +45,42 @@ protected:
             c.hinges.push_back(hinge);
             previous = link;
         }
+        if (mirrorLater) c.root->transform()->SetLocalScale({scaleX, 1, 1});
         return c;
     }
 };
 
 TEST_F(MirrorTest, AMirroredHingeChainMovesAsTheMirrorImageOfItsTwin) {
-    Chain plain = MakeChain({-10, 0}, 1);
-    Chain mirrored = MakeChain({10, 0}, -1);
-    EXPECT_FALSE(plain.hinges[0]->mirrored());
-    EXPECT_TRUE(mirrored.hinges[0]->mirrored());
-    float lowest = 0, highest = 0;
-    for (int step = 0; step < 150; ++step) {
-        Steps(1);
-        for (size_t i = 0; i < plain.links.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << "step " << step << ", link " << i);
-            Vec2 p = plain.links[i]->position() - Vec2{-10, 0};
-            Vec2 m = mirrored.links[i]->position() - Vec2{10, 0};
-            ASSERT_NEAR(m.x, -p.x, 2e-3f);
-            ASSERT_NEAR(m.y, p.y, 2e-3f);
-            ASSERT_NEAR(mirrored.links[i]->rotation(), -plain.links[i]->rotation(), 0.1f);
-            ASSERT_NEAR(mirrored.hinges[i]->jointAngle(), plain.hinges[i]->jointAngle(), 0.1f);
-            lowest = std::min(lowest, plain.hinges[i]->jointAngle());
-            highest = std::max(highest, plain.hinges[i]->jointAngle());
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(later ? "mirrored after its joints were connected"
+                           : "mirrored from the start");
+        Chain plain = MakeChain({-10, 0}, 1, later);
+        Chain mirrored = MakeChain({10, 0}, -1, later);
+        Steps(1);  // a scale put on by code reaches the bodies and joints at the next sync
+        EXPECT_FALSE(plain.hinges[0]->mirrored());
+        EXPECT_TRUE(mirrored.hinges[0]->mirrored());
+        float lowest = 0, highest = 0;
+        for (int step = 0; step < 150; ++step) {
+            Steps(1);
+            for (size_t i = 0; i < plain.links.size(); ++i) {
+                SCOPED_TRACE(testing::Message() << "step " << step << ", link " << i);
+                Vec2 p = plain.links[i]->position() - Vec2{-10, 0};
+                Vec2 m = mirrored.links[i]->position() - Vec2{10, 0};
+                ASSERT_NEAR(m.x, -p.x, 2e-3f);
+                ASSERT_NEAR(m.y, p.y, 2e-3f);
+                ASSERT_NEAR(mirrored.links[i]->rotation(), -plain.links[i]->rotation(), 0.1f);
+                ASSERT_NEAR(mirrored.hinges[i]->jointAngle(), plain.hinges[i]->jointAngle(), 0.1f);
+                lowest = std::min(lowest, plain.hinges[i]->jointAngle());
+                highest = std::max(highest, plain.hinges[i]->jointAngle());
+            }
         }
+        // The limits were reached, so the mirror of the limits was tested.
+        EXPECT_LT(lowest, -19);
+        EXPECT_GT(highest, 44);
+        EXPECT_EQ(mirrored.hinges[0]->limitState(), plain.hinges[0]->limitState());
+        DestroyImmediate(plain.root);
+        DestroyImmediate(mirrored.root);
     }
-    // The limits were reached, so the mirror of the limits was tested.
-    EXPECT_LT(lowest, -19);
-    EXPECT_GT(highest, 44);
-    EXPECT_EQ(mirrored.hinges[0]->limitState(), plain.hinges[0]->limitState());
 }
 
 TEST_F(MirrorTest, AMirroredSliderRunsAlongTheMirroredAxis) {
