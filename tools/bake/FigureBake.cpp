@@ -172,7 +172,7 @@ FigureGroupResult BakeFigureGroup(const Rig& rig, const FigureGroup& group, cons
             const Point pivot = CanvasRig(rig, a).pivot;
             add(name, images.figure, pivot);
             add(name + "-shadow", images.shadow.image, images.shadow.pivot);
-            const Shadow mirrored = Mirrored(images.shadow);
+            const Shadow mirrored = MirroredShadowOf(images.figure, pivot);
             add(name + "-shadow-mirrored", mirrored.image, mirrored.pivot);
             if (images.overlay) add(name + "-pin", *images.overlay, pivot);
         }

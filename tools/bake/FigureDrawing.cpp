@@ -9,8 +9,7 @@ namespace bake {
 
 namespace {
 
-constexpr double kShadowSquash = 5;    // the shadow is a fifth of the figure's height
-constexpr double kShadowShear = 0.35;  // pixels to the right per pixel of height
+constexpr double kShadowSquash = 5;  // the shadow is a fifth of the figure's height
 constexpr double kShadowOpacity = 0.25;
 constexpr int kShadowMargin = 4;
 
@@ -256,12 +255,29 @@ BonePlace PlaceOf(const Rig& rig, const Pose& pose, Bone bone) {
     return place;
 }
 
-Shadow ShadowOf(const Image& figure, Point pivot) {
-    const int above = std::max(1, static_cast<int>(std::ceil(figure.height - pivot.y)));
-    const int width = figure.width + static_cast<int>(std::ceil(kShadowShear * above)) + 2;
+namespace {
+
+// How far a pixel's shadow slides along the floor per pixel of height, as the game projects
+// it (x - y tan(lightAngle)). The slant is held within ±85°, as the game holds its lights: a
+// light along the floor would throw the shadow infinitely far.
+double ShadowShear(double lightAngle) {
+    constexpr double kMaxSlant = 85;
+    const double slant = std::clamp(std::remainder(lightAngle, 180.0), -kMaxSlant, kMaxSlant);
+    return -std::tan(slant * std::numbers::pi / 180);
+}
+
+// The shadow of the figure's silhouette, or of its mirror image about the pivot (read from
+// the same pixels, column for column from the other side).
+Shadow CastShadow(const Image& figure, Point pivot, double lightAngle, bool mirrored) {
+    const double shear = ShadowShear(lightAngle);
+    const Point foot{mirrored ? figure.width - pivot.x : pivot.x, pivot.y};
+    const int above = std::max(1, static_cast<int>(std::ceil(figure.height - foot.y)));
+    const int reach = static_cast<int>(std::ceil(std::abs(shear) * above));
+    const int left = shear < 0 ? reach + 1 : 0;  // a shadow thrown to -x grows to the left
+    const int width = figure.width + reach + 2;
     const int height = static_cast<int>(std::ceil(above / kShadowSquash)) + 2 * kShadowMargin;
-    Shadow shadow{Image(width, height), {pivot.x, static_cast<double>(kShadowMargin)}};
-    const int floorRow = figure.height - 1 - static_cast<int>(std::lround(pivot.y));
+    Shadow shadow{Image(width, height), {foot.x + left, static_cast<double>(kShadowMargin)}};
+    const int floorRow = figure.height - 1 - static_cast<int>(std::lround(foot.y));
     for (int dy = 0; dy < height; ++dy) {
         const int band = dy - kShadowMargin;  // rows above the floor, in shadow pixels
         if (band < 0) continue;
@@ -271,10 +287,11 @@ Shadow ShadowOf(const Image& figure, Point pivot) {
             int alpha = 0;
             for (int j = 0; j < static_cast<int>(kShadowSquash); ++j) {
                 const double up = band * kShadowSquash + j + 0.5;
-                const int sx = static_cast<int>(std::lround(dx - kShadowShear * up));
+                const int sx = static_cast<int>(std::lround(dx - left - shear * up));
                 const int sy = floorRow - static_cast<int>(up);
                 if (sx < 0 || sx >= figure.width || sy < 0 || sy >= figure.height) continue;
-                alpha = std::max<int>(alpha, figure.Pixel(sx, sy)[3]);
+                alpha = std::max<int>(alpha,
+                                      figure.Pixel(mirrored ? figure.width - 1 - sx : sx, sy)[3]);
             }
             // Rows of the image run down: shadow row dy from the bottom.
             shadow.image.Pixel(dx, height - 1 - dy)[3] =
@@ -284,16 +301,14 @@ Shadow ShadowOf(const Image& figure, Point pivot) {
     return shadow;
 }
 
-Shadow Mirrored(const Shadow& shadow) {
-    Shadow m{Image(shadow.image.width, shadow.image.height),
-             {shadow.image.width - shadow.pivot.x, shadow.pivot.y}};
-    for (int y = 0; y < shadow.image.height; ++y) {
-        for (int x = 0; x < shadow.image.width; ++x) {
-            const uint8_t* from = shadow.image.Pixel(shadow.image.width - 1 - x, y);
-            std::copy(from, from + 4, m.image.Pixel(x, y));
-        }
-    }
-    return m;
+}  // namespace
+
+Shadow ShadowOf(const Image& figure, Point pivot, double lightAngle) {
+    return CastShadow(figure, pivot, lightAngle, false);
+}
+
+Shadow MirroredShadowOf(const Image& figure, Point pivot, double lightAngle) {
+    return CastShadow(figure, pivot, lightAngle, true);
 }
 
 }  // namespace bake

@@ -44,8 +44,14 @@ struct Shadow {
     Image image;
     Point pivot;  // canvas pixels, y up: the floor point under the figure's pivot
 };
-Shadow ShadowOf(const Image& figure, Point pivot);
-// The same shadow mirrored about its pivot.
-Shadow Mirrored(const Shadow& shadow);
+// The light the shadows are baked for, the sideways slant of a sub-scene's ShadowSettings
+// (`lightAngle`, degrees): the story's lights throw a point's shadow tan 19.3° = 0.35 of its
+// height to the right.
+constexpr double kShadowLightAngle = -19.3;
+Shadow ShadowOf(const Image& figure, Point pivot, double lightAngle = kShadowLightAngle);
+// The shadow of the same figure drawn mirrored about its pivot (facing right), under the
+// same light: the mirrored silhouette sheared the same way, so that it falls as the light
+// throws it (a mirror image of the other shadow would slant against the light).
+Shadow MirroredShadowOf(const Image& figure, Point pivot, double lightAngle = kShadowLightAngle);
 
 }  // namespace bake

@@ -260,7 +260,7 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
     const uint32_t seed = SeedFromName(page + "#figure");
     const Image figure = DrawFrame(FigureShapes(rig, frame, seed, "figure"), 0);
     const Shadow shadow = ShadowOf(figure, rig.pivot);
-    const Shadow mirrored = Mirrored(shadow);
+    const Shadow mirrored = MirroredShadowOf(figure, rig.pivot);
     sprites.push_back(MakeAtlasSprite("figure", figure, rig.pivot.x, rig.pivot.y));
     sprites.push_back(
         MakeAtlasSprite("figure-shadow", shadow.image, shadow.pivot.x, shadow.pivot.y));
@@ -489,12 +489,13 @@ namespace {
 bool IsPuppetOutput(const std::string& relative) {
     if (relative.find("..") != std::string::npos || relative.find('\\') != std::string::npos)
         return false;
-    return relative.rfind("atlases/puppet-", 0) == 0 || relative.rfind(kPuppetTemplateFolder, 0) == 0 ||
+    return relative.rfind("atlases/puppet-", 0) == 0 ||
+           relative.rfind(kPuppetTemplateFolder, 0) == 0 ||
            relative.rfind(kPuppetAnimationFolder, 0) == 0;
 }
 
-void RemovePuppetOutputs(const std::optional<OutputStamp>& old, const std::vector<std::string>& kept,
-                   const fs::path& out) {
+void RemovePuppetOutputs(const std::optional<OutputStamp>& old,
+                         const std::vector<std::string>& kept, const fs::path& out) {
     if (!old) return;
     for (const auto& f : old->outputs) {
         if (std::find(kept.begin(), kept.end(), f) != kept.end() || !IsPuppetOutput(f)) continue;
