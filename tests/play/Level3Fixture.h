@@ -70,6 +70,31 @@ protected:
         const engine::Vec2 at = pin->physicObj->worldCenterOfMass();
         Drag({at, at + by}, by.magnitude() / seconds, 0);
     }
+    // The second visit's squat: a finger held on him until both pins are out and the walk
+    // begins; `halfway` runs once as the second pin comes out. False (with the reason) when
+    // he never squats or the pins never come out.
+    bool PressOutThePins(const std::function<void()>& halfway) {
+        auto* shit = PropComponent<game::SexChangeStateShit>("Change/Script/Shit");
+        if (!WaitFor([&] { return shit->started; }, 3)) {
+            ADD_FAILURE() << "he never squats";
+            return false;
+        }
+        const engine::Rect man = Walker()->screenRect();
+        finger.TouchDown(0, {man.x + man.width / 2, man.y + man.height / 2});
+        auto* walk = PropComponent<game::WalkSceneState>("Change/Script/Walk");
+        bool shown = false;
+        const bool out = WaitFor(
+            [&] {
+                if (!shown && shit->shitProgress > 1.3f) {
+                    shown = true;
+                    halfway();
+                }
+                return ChangeMachine()->currentState() == walk;
+            },
+            10);
+        finger.TouchUp(0);
+        return out;
+    }
     // The answer button `option` of the talk, where it is drawn.
     bool Answer(int option, float seconds) {
         game::Dialog* dialog = PropComponent<game::Dialog>("Change/Dialogue");

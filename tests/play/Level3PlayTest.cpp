@@ -37,23 +37,9 @@ TEST_P(Level3Route, FromTheTwoCablesThroughTheThreeVisitsOfTheChangeToTheNextCab
     PlugInto("Right Cable/Plug", "Right Socket");
     ASSERT_TRUE(InSubScene("Change", 3)) << "both plugged go to the change again";
     EXPECT_TRUE(Prop("Two Cables/Knob 1")->gameObject()->activeSelf()) << "the first knob came";
-    auto* shit = PropComponent<game::SexChangeStateShit>("Change/Script/Shit");
-    ASSERT_TRUE(WaitFor([&] { return shit->started; }, 3)) << "he squats";
-    const engine::Rect man = Walker()->screenRect();
-    finger.TouchDown(0, {man.x + man.width / 2, man.y + man.height / 2});
-    auto* walk = PropComponent<game::WalkSceneState>("Change/Script/Walk");
-    bool halfway = false;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            if (!halfway && shit->shitProgress > 1.3f && answer == 0) {
-                halfway = true;
-                Shoot("change");
-            }
-            return ChangeMachine()->currentState() == walk;
-        },
-        10))
-        << "the pins never came out";
-    finger.TouchUp(0);
+    ASSERT_TRUE(PressOutThePins([&] {
+        if (answer == 0) Shoot("change");
+    })) << "the pins never came out";
     EXPECT_TRUE(Walker()->isFemale());
 
     // The walk: one pin tossed a little way, she walks after it; then both flung out of
@@ -111,6 +97,8 @@ TEST_P(Level3Route, FromTheTwoCablesThroughTheThreeVisitsOfTheChangeToTheNextCab
         }
     }
     ASSERT_TRUE(WaitFor([&] { return Ended("talkfinished"); }, 40)) << "the talk never ended";
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "no clip found"))
+        << "every line of the talk is spoken from its recording";
     ASSERT_TRUE(InSubScene("Two Cables", 4));
 
     // The end cable has come down: into a socket, a knob on, and on to the next cable.
@@ -125,6 +113,70 @@ TEST_P(Level3Route, FromTheTwoCablesThroughTheThreeVisitsOfTheChangeToTheNextCab
     EXPECT_EQ(game::Progress::levelProgress(), 4);
     EXPECT_THAT(endings, ElementsAre("sexchange", "", "sexchange", "shitfinished", "sexchange",
                                      "talkfinished", "nextcable"));
+    EXPECT_THAT(log.Messages(engine::LogLevel::Error), IsEmpty());
+}
+
+// The other way out of the walk: both pins thrown out of sight to the right, twice. The
+// first time the view moves a screen that way (and goes negative) and she follows the pin
+// into it; the second she walks off after them, and after the cut she arrives by the pins
+// lying on the ground, picks them up and puts them on, a man again. Shots:
+// level3_walk-moved, level3_cut-arrival.
+TEST_F(Level3PlayTest, PinsThrownOutToOneSideTwiceSendHerOffAndAfterTheCutSheTakesThemUp) {
+    ASSERT_TRUE(InSubScene("Two Cables", 3));
+    Wait(1.5f);
+    PlugInto("Left Cable/Plug", "Left Socket");
+    ASSERT_TRUE(InSubScene("Change", 3));
+    ASSERT_TRUE(InSubScene("Two Cables", 15));
+    PlugInto("Right Cable/Plug", "Right Socket");
+    ASSERT_TRUE(InSubScene("Change", 3));
+    ASSERT_TRUE(PressOutThePins([] {}));
+    ASSERT_TRUE(WaitFor([&] { return Walker()->currentAction() == "anim-sexchange-idle"; }, 4));
+    Wait(1);
+
+    auto* walk = PropComponent<game::WalkSceneState>("Change/Script/Walk");
+    // Whichever pin is in sight is flung to the right until `done`.
+    auto throwRight = [&](const std::function<bool()>& done) {
+        for (int round = 0; round < 10 && !done(); ++round) {
+            for (int i : {1, 2}) {
+                game::Pin* p = PinNo(i);
+                if (done() || !walk->IsVisibleInCamera(*p)) continue;
+                Fling(p, {4, 1.5f}, 0.15f);
+            }
+            WaitFor(done, 2.5f);
+        }
+        return done();
+    };
+    const bool inverted = game::MainCamera::isInverted();
+    const float viewX = game::MainCamera::instance()->transform()->position().x;
+    ASSERT_TRUE(throwRight([&] { return walk->cutCount == 1; })) << "the pins stayed in view";
+    EXPECT_NEAR(game::MainCamera::instance()->transform()->position().x - viewX,
+                game::MainCamera::instance()->worldSize().x, 0.01f)
+        << "the view moved a screen to the right";
+    EXPECT_NE(game::MainCamera::isInverted(), inverted);
+    EXPECT_EQ(walk->state, game::WalkSceneState::State::FollowPin) << "she does not leave yet";
+    ASSERT_TRUE(WaitFor([&] { return Walker()->isVisible(); }, 12))
+        << "she never followed the pins";
+    Wait(1.5f);
+    Shoot("walk-moved");
+
+    ASSERT_TRUE(throwRight([&] { return walk->state != game::WalkSceneState::State::FollowPin; }))
+        << "the second throw to the right did not send her off";
+    EXPECT_EQ(walk->delayedCutDirection, game::Direction::Right);
+    EXPECT_FALSE(Ended("shitfinished")) << "she walks off first";
+    engine::GameObject* pinsOnGround = Prop("Change/Pins On Ground")->gameObject();
+    ASSERT_TRUE(WaitFor([&] { return pinsOnGround->activeSelf(); }, 15)) << "the cut never came";
+    EXPECT_FALSE(PinNo(1)->gameObject()->activeSelf()) << "the thrown pins are gone";
+    EXPECT_EQ(game::MainCamera::isInverted(), inverted) << "the cut turns the view back";
+    ASSERT_TRUE(WaitFor([&] { return Walker()->currentAction() == "anim-sexchange-plugpins"; }, 8))
+        << "she never reached the pins";
+    EXPECT_TRUE(Walker()->isVisible()) << "she arrives in view";
+    EXPECT_FALSE(pinsOnGround->activeSelf()) << "she has picked them up";
+    Wait(0.4f);
+    Shoot("cut-arrival");
+    ASSERT_TRUE(WaitFor([&] { return Ended("shitfinished"); }, 10));
+    EXPECT_FALSE(Walker()->isFemale()) << "the pins put on, he is a man again";
+    ASSERT_TRUE(InSubScene("Two Cables", 3));
+    EXPECT_TRUE(Script()->shitFinished);
     EXPECT_THAT(log.Messages(engine::LogLevel::Error), IsEmpty());
 }
 
