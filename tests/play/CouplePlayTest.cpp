@@ -2,6 +2,7 @@
 // dragged until the men stand, a tap on a man in the meeting pose, a tap on the couple apart,
 // the third walking up, the chain of three stepped left with a finger held beside it, the
 // fourth plugging on and leaving through the door ("door-exit"). Screenshots of the chain.
+#include <algorithm>
 #include "game/scenes/CouplePlugSceneState.h"
 #include "game/scenes/WalkerChain.h"
 #include "tests/play/RowFixture.h"
@@ -30,12 +31,21 @@ TEST_F(CouplePlayTest, LevelFourPlaysFromTheCablesToTheDoor) {
     auto* leftLegs =
         Figure(day + "/Left")->gameObject()->GetComponentInChildren<game::PuppetLegs>();
     ASSERT_NE(leftLegs, nullptr) << "the left man hangs as a puppet";
+    Wait(0.5f);
+    Shoot("day_limp");
     ASSERT_TRUE(PullBothUntilStanding(day)) << "left " << leftLegs->currentStep;
+    Shoot("day_standing");
     // Back to their drawings, the two meet and wait for a tap.
     ASSERT_TRUE(WaitFor([&] { return Now(day + "/Left") == "anim-cc-meet2-L-idle"; }, 4));
+    Shoot("day_meeting");
     TapFigure(Figure(day + "/Left"));
+    Wait(1.0f);
+    Shoot("day_unplugging");
     ASSERT_TRUE(WaitFor([&] { return Now(day + "/Couple") == "anim-cc-seperated-idle"; }, 6));
+    Shoot("day_apart");
     TapFigure(Figure(day + "/Couple"));
+    Wait(2.0f);
+    Shoot("day_third_walks_up");
     // The third walks up, and the walkers follow.
     ASSERT_TRUE(WaitFor([&] { return !entered.empty() && entered.back() == "Walkers"; }, 12));
     EXPECT_EQ(engine::FindRootObject("Story")->transform()->Find(day + "/Left Cable"), nullptr)
@@ -50,7 +60,29 @@ TEST_F(CouplePlayTest, LevelFourPlaysFromTheCablesToTheDoor) {
     ASSERT_TRUE(WaitFor([&] { return chain->atFinalPosition; }, 8));
     finger.TouchUp(0);
     runtime.StepFrame(kFrame);
-    ASSERT_TRUE(WaitFor([&] { return Ended("door-exit"); }, 30));
+    Shoot("walkers_fourth_waits");
+    Wait(2.0f);
+    Shoot("walkers_fourth_plugs");
+    ASSERT_TRUE(WaitFor([&] { return Ended("fourthfinished"); }, 20));
+    // The view follows the fourth to the door at the sub-scene's height: it never sinks
+    // toward the world's origin below the sub-scene, and the floor stays in view.
+    const float viewY = Prop("Walkers/View")->position().y;
+    float lowest = viewY, highest = viewY;
+    auto watchView = [&] {
+        const float y = engine::Camera::main()->transform()->position().y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+        return Ended("door-exit");
+    };
+    WaitFor(watchView, 1.5f);
+    Shoot("walkers_unplug");
+    ASSERT_TRUE(
+        WaitFor([&] { return watchView() || Now("Walkers/Fourth") == "anim-walk-door"; }, 20));
+    Wait(0.3f);
+    Shoot("walkers_door");
+    ASSERT_TRUE(WaitFor(watchView, 30));
+    EXPECT_NEAR(lowest, viewY, 0.5f);
+    EXPECT_NEAR(highest, viewY, 0.5f);
     EXPECT_EQ(endings.back(), "door-exit");
     ASSERT_TRUE(WaitFor([&] { return entered.back() == "Two Hands"; }, 3));
     EXPECT_THAT(log.Messages(engine::LogLevel::Error), IsEmpty());
