@@ -1,8 +1,12 @@
-// The couple by day (level 4) and the walkers played as a player plays them: both cables
-// dragged until the men stand, a tap on a man in the meeting pose, a tap on the couple apart,
-// the third walking up, the chain of three stepped left with a finger held beside it, the
-// fourth plugging on and leaving through the door ("door-exit"). Screenshots of the chain.
+// The couple by day (level 4) and the walkers played as a player plays them: level 4 started
+// from the level menu; both cables dragged until the men stand, a tap on a man in the
+// meeting pose, a tap on the couple apart, the third walking up, the chain of three stepped
+// left with a finger held beside it, the fourth plugging on and leaving through the door
+// ("door-exit") with the view following at the sub-scene's height. A screenshot of each
+// stage (level4_*.png).
 #include <algorithm>
+#include "engine/ui/RectTransform.h"
+#include "game/gui/GameGUI.h"
 #include "game/scenes/CouplePlugSceneState.h"
 #include "game/scenes/WalkerChain.h"
 #include "tests/play/RowFixture.h"
@@ -22,7 +26,48 @@ protected:
         TapAt({r.x + r.width / 2, r.y + r.height / 2});
     }
     std::string Now(const std::string& path) { return Figure(path)->currentAction(); }
+    static std::string Screen() {
+        game::ObjectFSMState* s = game::GameGUI::machine()->currentState();
+        return s ? s->classInfo().name : "none";
+    }
+    static engine::Transform* Widget(const std::string& path) {
+        engine::Transform* t = game::GameGUI::instance()->transform()->Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t;
+    }
+    // A tap in the middle of a widget of the GUI.
+    void TapWidget(engine::Transform* widget) {
+        if (!widget) return;
+        engine::Vec3 corners[4];
+        widget->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(corners);
+        TapAt({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    }
 };
+
+// Level 4 as the level menu starts it: from another level, the pause button, the fifth
+// level button, and the story loaded afresh at the couple by day with the men hanging on
+// their cables.
+TEST_F(CouplePlayTest, TheLevelMenuStartsLevelFourAtTheCouplesCables) {
+    game::GameScene::SetScene(1);
+    Wait(0.5f);
+    ASSERT_EQ(entered.back(), "First Cable");
+    TapWidget(Widget("Play/Pause"));
+    ASSERT_EQ(Screen(), "GUILevels");
+    engine::Transform* levels = Widget("Menu/Levels");
+    ASSERT_TRUE(levels && levels->childCount() > 4);
+    TapWidget(levels->GetChild(4));
+    ASSERT_TRUE(WaitFor([] { return Screen() == "GUIPlay"; }, 10)) << Screen();
+    EXPECT_EQ(entered.back(), "Couple By Day");
+    EXPECT_EQ(game::GameScene::lastEnteredScene, 4);
+    ASSERT_TRUE(WaitFor(
+        [] {
+            auto* left = PropComponent<game::InteractiveObject>("Couple By Day/Left");
+            return left && left->gameObject()->GetComponentInChildren<game::PuppetLegs>();
+        },
+        2))
+        << "the left man hangs as a puppet";
+    EXPECT_THAT(log.Messages(engine::LogLevel::Error), IsEmpty());
+}
 
 TEST_F(CouplePlayTest, LevelFourPlaysFromTheCablesToTheDoor) {
     const std::string day = "Couple By Day";
