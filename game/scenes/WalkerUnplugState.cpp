@@ -27,6 +27,7 @@ void WalkerUnplugState::OnEnterState() {
     if (InteractiveObject* c = couple.get()) c->StartActionImmediately("anim-couple-plugged");
     if (InteractiveObject* t = third.get()) t->StartActionImmediately("anim-third-plugged");
     if (Character* f = fourth.get()) {
+        restFollowHeight_ = f->cameraFollowOffset.y;
         f->StartActionImmediately("anim-fourth-unplugged");
         f->QueueAction("anim-fourth-unplugged-walk");
         for (int i = 0; i < kWalkLoops; ++i) f->QueueAction("anim-walk-loop-walk");
@@ -50,13 +51,19 @@ void WalkerUnplugState::OnFourthFinished(const std::string& anim) {
     if (anim != "anim-fourth-unplugged-walk") return;
     Character* f = fourth.get();
     if (!f) return;
-    // The view stays at height 0 as it takes the walker over, then rises to its height.
+    // The view keeps its height as it takes the walker over, then rises to the walker's own
+    // framing. The height is the view's, not 0: a sub-scene that stands above the world's
+    // origin would otherwise glide the view down to an empty world below it.
+    MainCamera* cam = MainCamera::instance();
     const float y = f->transform()->position().y;
-    f->cameraFollowOffset = {0, -y, 0};
-    if (MainCamera* cam = MainCamera::instance()) cam->SetFollowTargetSmooth(f->transform());
+    const float viewY = cam ? cam->transform()->position().y : y;
+    const float from = viewY - y;
+    const float to = restFollowHeight_;
+    f->cameraFollowOffset = {0, from, 0};
+    if (cam) cam->SetFollowTargetSmooth(f->transform());
     engine::Ref<Character> who = f;
     engine::Tween::CancelAll(f->gameObject());
-    engine::Tween::Value(f->gameObject(), -y, 0, kRiseSeconds)
+    engine::Tween::Value(f->gameObject(), from, to, kRiseSeconds)
         .SetEase(engine::Ease::InOutCubic)
         .OnUpdate([who](float v) {
             if (Character* c = who.get()) c->cameraFollowOffset = {0, v, 0};

@@ -1,5 +1,6 @@
 // The fourth person unplugs from the chain and walks off through the door, on a sorting
-// layer in front of the door; the camera glides after it and rises to its height. Half a
+// layer in front of the door; the camera glides after it, keeping its height, and then rises
+// to the walker's own framing (its designer-set follow offset). Half a
 // second after it has gone the sub-scene ends with "door-exit".
 #pragma once
 #include <string>
@@ -30,6 +31,8 @@ public:
 private:
     void OnFourthFinished(const std::string& anim);
     FigureSubscription fourthFinished_;
+    // The walker's own camera height, which the view rises to once it follows the walker.
+    float restFollowHeight_ = 0;
 };
 
 }  // namespace game

@@ -1,7 +1,12 @@
-// The couple by day (level 4) and the walkers played as a player plays them: both cables
-// dragged until the men stand, a tap on a man in the meeting pose, a tap on the couple apart,
-// the third walking up, the chain of three stepped left with a finger held beside it, the
-// fourth plugging on and leaving through the door ("door-exit"). Screenshots of the chain.
+// The couple by day (level 4) and the walkers played as a player plays them: level 4 started
+// from the level menu; both cables dragged until the men stand, a tap on a man in the
+// meeting pose, a tap on the couple apart, the third walking up, the chain of three stepped
+// left with a finger held beside it, the fourth plugging on and leaving through the door
+// ("door-exit") with the view following at the sub-scene's height. A screenshot of each
+// stage (level4_*.png).
+#include <algorithm>
+#include "engine/ui/RectTransform.h"
+#include "game/gui/GameGUI.h"
 #include "game/scenes/CouplePlugSceneState.h"
 #include "game/scenes/WalkerChain.h"
 #include "tests/play/RowFixture.h"
@@ -21,7 +26,48 @@ protected:
         TapAt({r.x + r.width / 2, r.y + r.height / 2});
     }
     std::string Now(const std::string& path) { return Figure(path)->currentAction(); }
+    static std::string Screen() {
+        game::ObjectFSMState* s = game::GameGUI::machine()->currentState();
+        return s ? s->classInfo().name : "none";
+    }
+    static engine::Transform* Widget(const std::string& path) {
+        engine::Transform* t = game::GameGUI::instance()->transform()->Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t;
+    }
+    // A tap in the middle of a widget of the GUI.
+    void TapWidget(engine::Transform* widget) {
+        if (!widget) return;
+        engine::Vec3 corners[4];
+        widget->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(corners);
+        TapAt({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    }
 };
+
+// Level 4 as the level menu starts it: from another level, the pause button, the fifth
+// level button, and the story loaded afresh at the couple by day with the men hanging on
+// their cables.
+TEST_F(CouplePlayTest, TheLevelMenuStartsLevelFourAtTheCouplesCables) {
+    game::GameScene::SetScene(1);
+    Wait(0.5f);
+    ASSERT_EQ(entered.back(), "First Cable");
+    TapWidget(Widget("Play/Pause"));
+    ASSERT_EQ(Screen(), "GUILevels");
+    engine::Transform* levels = Widget("Menu/Levels");
+    ASSERT_TRUE(levels && levels->childCount() > 4);
+    TapWidget(levels->GetChild(4));
+    ASSERT_TRUE(WaitFor([] { return Screen() == "GUIPlay"; }, 10)) << Screen();
+    EXPECT_EQ(entered.back(), "Couple By Day");
+    EXPECT_EQ(game::GameScene::lastEnteredScene, 4);
+    ASSERT_TRUE(WaitFor(
+        [] {
+            auto* left = PropComponent<game::InteractiveObject>("Couple By Day/Left");
+            return left && left->gameObject()->GetComponentInChildren<game::PuppetLegs>();
+        },
+        2))
+        << "the left man hangs as a puppet";
+    EXPECT_THAT(log.Messages(engine::LogLevel::Error), IsEmpty());
+}
 
 TEST_F(CouplePlayTest, LevelFourPlaysFromTheCablesToTheDoor) {
     const std::string day = "Couple By Day";
@@ -30,12 +76,21 @@ TEST_F(CouplePlayTest, LevelFourPlaysFromTheCablesToTheDoor) {
     auto* leftLegs =
         Figure(day + "/Left")->gameObject()->GetComponentInChildren<game::PuppetLegs>();
     ASSERT_NE(leftLegs, nullptr) << "the left man hangs as a puppet";
+    Wait(0.5f);
+    Shoot("day_limp");
     ASSERT_TRUE(PullBothUntilStanding(day)) << "left " << leftLegs->currentStep;
+    Shoot("day_standing");
     // Back to their drawings, the two meet and wait for a tap.
     ASSERT_TRUE(WaitFor([&] { return Now(day + "/Left") == "anim-cc-meet2-L-idle"; }, 4));
+    Shoot("day_meeting");
     TapFigure(Figure(day + "/Left"));
+    Wait(1.0f);
+    Shoot("day_unplugging");
     ASSERT_TRUE(WaitFor([&] { return Now(day + "/Couple") == "anim-cc-seperated-idle"; }, 6));
+    Shoot("day_apart");
     TapFigure(Figure(day + "/Couple"));
+    Wait(2.0f);
+    Shoot("day_third_walks_up");
     // The third walks up, and the walkers follow.
     ASSERT_TRUE(WaitFor([&] { return !entered.empty() && entered.back() == "Walkers"; }, 12));
     EXPECT_EQ(engine::FindRootObject("Story")->transform()->Find(day + "/Left Cable"), nullptr)
@@ -50,7 +105,29 @@ TEST_F(CouplePlayTest, LevelFourPlaysFromTheCablesToTheDoor) {
     ASSERT_TRUE(WaitFor([&] { return chain->atFinalPosition; }, 8));
     finger.TouchUp(0);
     runtime.StepFrame(kFrame);
-    ASSERT_TRUE(WaitFor([&] { return Ended("door-exit"); }, 30));
+    Shoot("walkers_fourth_waits");
+    Wait(2.0f);
+    Shoot("walkers_fourth_plugs");
+    ASSERT_TRUE(WaitFor([&] { return Ended("fourthfinished"); }, 20));
+    // The view follows the fourth to the door at the sub-scene's height: it never sinks
+    // toward the world's origin below the sub-scene, and the floor stays in view.
+    const float viewY = Prop("Walkers/View")->position().y;
+    float lowest = viewY, highest = viewY;
+    auto watchView = [&] {
+        const float y = engine::Camera::main()->transform()->position().y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+        return Ended("door-exit");
+    };
+    WaitFor(watchView, 1.5f);
+    Shoot("walkers_unplug");
+    ASSERT_TRUE(
+        WaitFor([&] { return watchView() || Now("Walkers/Fourth") == "anim-walk-door"; }, 20));
+    Wait(0.3f);
+    Shoot("walkers_door");
+    ASSERT_TRUE(WaitFor(watchView, 30));
+    EXPECT_NEAR(lowest, viewY, 0.5f);
+    EXPECT_NEAR(highest, viewY, 0.5f);
     EXPECT_EQ(endings.back(), "door-exit");
     ASSERT_TRUE(WaitFor([&] { return entered.back() == "Two Hands"; }, 3));
     EXPECT_THAT(log.Messages(engine::LogLevel::Error), IsEmpty());

@@ -379,11 +379,14 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
         attach(p);
 
     Json rootChildren = Json::array({std::move(objects.at(PuppetPart::Body))});
+    // The object standing on the floor between the feet: the drawn legs, or else the body.
+    int floorObject = objectIds.at(PuppetPart::Body);
     if (puppet.legs) {
         // The legs step when the upper body pulls on its hinge at the hips; the hips follow
         // the legs' drawing, and the body hangs from them.
         const int legsId = nextId++, legsRenderer = nextId++, legsSprite = nextId++;
         const int hipsId = nextId++, hipsBody = nextId++, hinge = nextId++;
+        floorObject = legsId;
         Json& body = rootChildren[0];
         const auto [lo, hi] = puppet.legs->limits;
         body["components"].push_back({{"id", hinge},
@@ -437,6 +440,22 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
                             {"fields",
                              {{"animationRenderer", {{"ref", legsRenderer}}},
                               {"chest", {{"ref", bodyIds.at(PuppetPart::Body)}}}}}}})}});
+    }
+    if (puppet.shadow) {
+        // The drawn shadow of the start pose, thrown by the sub-scene's light from the floor
+        // point under the feet (the drawn legs carry the steps). A sibling of the parts, so
+        // no joint ever moves it.
+        const int shadowSprite = nextId++;
+        rootChildren.push_back(
+            {{"name", "Shadow"},
+             {"components", Json::array({{{"id", shadowSprite},
+                                          {"class", "SpriteRenderer"},
+                                          {"fields",
+                                           {{"sprite", ref("figure-shadow")},
+                                            {"sortingLayerName", puppet.sortingLayer},
+                                            {"sortingOrder", puppet.sortingOrder - 2}}}},
+                                         {{"class", "SimpleShadow"},
+                                          {"fields", {{"source", {{"ref", floorObject}}}}}}})}});
     }
     Json root = {
         {"name", puppet.name},

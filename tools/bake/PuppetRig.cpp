@@ -146,7 +146,8 @@ PuppetRig LoadPuppetRig(const std::filesystem::path& file, const std::filesystem
     const nlohmann::json source = SourceField::ParseFile(file);
     const SourceField root(source, file.string());
     root.AllowOnly({"figure", "pose", "layer", "sortingLayer", "sortingOrder", "drag",
-                    "angularDrag", "fadeInGravity", "overlay", "parts", "cables", "legs"});
+                    "angularDrag", "fadeInGravity", "overlay", "shadow", "parts", "cables",
+                    "legs"});
     PuppetRig puppet;
     puppet.file = file.string();
     puppet.name = file.stem().string();
@@ -175,6 +176,7 @@ PuppetRig LoadPuppetRig(const std::filesystem::path& file, const std::filesystem
     puppet.angularDrag = root.Number("angularDrag", puppet.angularDrag, 0, 1000);
     puppet.fadeInGravity = root.Bool("fadeInGravity", true);
     puppet.overlay = root.Bool("overlay", false);
+    puppet.shadow = root.Bool("shadow", false);
     if (puppet.overlay && puppet.rig.overlay.empty())
         root.At("overlay").Fail("the figure's rig has no overlay to draw");
 

@@ -59,6 +59,8 @@ struct PuppetRig {
     double angularDrag = 2;
     bool fadeInGravity = true;
     bool overlay = false;  // the figure's overlay (the male mark) drawn on the parts
+    // A contact shadow (the figure's baked shadow drawing) kept on the floor under the feet.
+    bool shadow = false;
     std::array<PuppetPartSpec, kPuppetPartCount> parts;
     std::vector<Bone> cables;  // a PuppetCableConnectionPoint at each of these bones
     // Drawn legs that step (PuppetLegs) instead of physical thighs and shins.

@@ -2,6 +2,7 @@
 // at a time, bringing in the fourth after five steps either way, the meeting, and a walker
 // taken out of the chain in the middle of a step.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -84,6 +85,54 @@ TEST_F(WalkerTest, APullOnAMemberStepsTheChainOnlyAboveTheThresholdAndHidesTheSi
     EXPECT_GE(chain->stepCount, 1);
     EXPECT_LE(chain->stepCount, 4);
     EXPECT_EQ(walkerA->stepPos, chain->stepCount);
+}
+
+// A finger held left of the chain while another pulls a member to the right: the two cancel
+// and the chain stays. Two fingers pulling two members to the right: one step a move.
+TEST_F(WalkerTest, ASideTouchAndAnOpposedPullCancelAndTwoPullsStepOnceAMove) {
+    auto gripOf = [](game::Walker* w) { return w->transform()->Find("Grip")->position(); };
+    // The side finger comes first: the pointer, over no grabbable body, lets it count. It
+    // steps the chain until the pull on the grip has grown; from then on the two cancel.
+    scripted.TouchDown(0, Beside(-1));
+    const engine::Vec3 a = gripOf(walkerA);
+    scripted.TouchDown(1, ScreenOf(a));
+    Frames(3);
+    scripted.MoveTo(1, ScreenOf(a + engine::Vec3{0.8f, 0, 0}));
+    ASSERT_TRUE(Until([this] { return Still() && chain->leftTouch && chain->MemberPull() == 1; }));
+    const int held = chain->stepCount;
+    Frames(60);
+    EXPECT_EQ(chain->MemberPull(), 1) << "the pull is still there";
+    EXPECT_TRUE(chain->leftTouch);
+    EXPECT_EQ(chain->stepCount, held) << "and the finger beside cancels it";
+    scripted.TouchUp(0);
+    scripted.TouchUp(1);
+    ASSERT_TRUE(Until([this] { return Still(); }));
+    Frames(30);
+
+    const engine::Vec3 b = gripOf(walkerB);
+    const engine::Vec3 a2 = gripOf(walkerA);
+    scripted.TouchDown(0, ScreenOf(a2));
+    scripted.TouchDown(1, ScreenOf(b));
+    Frames(3);
+    scripted.MoveTo(0, ScreenOf(a2 + engine::Vec3{0.8f, 0, 0}));
+    scripted.MoveTo(1, ScreenOf(b + engine::Vec3{0.8f, 0, 0}));
+    const int before = chain->stepCount;
+    int last = before, biggestJump = 0;
+    bool bothPulled = false;
+    for (int i = 0; i < 120; ++i) {
+        Frame();
+        bothPulled |= chain->MemberPull() == 2;
+        biggestJump = std::max(biggestJump, chain->stepCount - last);
+        last = chain->stepCount;
+    }
+    scripted.TouchUp(0);
+    scripted.TouchUp(1);
+    ASSERT_TRUE(Until([this] { return Still(); }));
+    EXPECT_TRUE(bothPulled) << "both fingers pulled at once";
+    EXPECT_GE(chain->stepCount, before + 1);
+    EXPECT_EQ(biggestJump, 1) << "one step a move, however many pull";
+    EXPECT_EQ(walkerA->stepPos, chain->stepCount);
+    EXPECT_EQ(walkerB->stepPos, chain->stepCount);
 }
 
 TEST_F(WalkerTest, FiveStepsLeftPanTheCameraAndTheFourthMeetsTheChainHalfASecondLater) {

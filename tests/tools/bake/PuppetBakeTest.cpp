@@ -4,7 +4,9 @@
 // field named, and leaves the last good outputs alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "BakeTestFolder.h"
@@ -154,6 +156,8 @@ TEST_F(PuppetBake, ABrokenRigFileIsNamedWithItsFieldAndKeepsTheLastGoodOutputs) 
          "parts.shinFar", "drawn legs"},
         {R"({"figure": "person", "pose": "stand", "parts": {}, "legs": {"frames": 1}})",
          "legs.frames", ""},
+        {R"({"figure": "person", "pose": "stand", "parts": {}, "shadow": 1})", "shadow",
+         "expected true or false"},
         {R"({"figure": "person", "pose": "stand", "parts": {)", "", ""},
     };
     for (const Case& c : cases) {
@@ -222,6 +226,49 @@ TEST_F(PuppetBake, DrawnLegsStepByTheirOffsetsAndReadTheHipHinge) {
         for (const Json& f : frames) travel += f.at("offset")[0].get<double>();
         EXPECT_DOUBLE_EQ(travel, sign * 30);
         EXPECT_DOUBLE_EQ(frames.back().at("offset")[0].get<double>(), 0);
+    }
+}
+
+// A contact shadow on the floor: the start pose's shadow drawing, thrown from the drawn legs
+// (which carry the steps) or, without legs, from the body; behind every part.
+TEST_F(PuppetBake, AShadowIsThrownFromWhereThePuppetStandsOnTheFloor) {
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* standsOn;
+    };
+    const Case cases[] = {
+        {"walker", R"({"figure": "person", "pose": "stand", "shadow": true, "sortingOrder": 4,
+           "parts": {"head": {}}, "legs": {}})",
+         "legs"},
+        {"man", R"({"figure": "person", "pose": "stand", "shadow": true, "sortingOrder": 4,
+           "parts": {"head": {}, "thighNear": {}}})",
+         "body"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSource(std::string("puppets/") + c.name + ".json", c.source);
+        const BakeReport report = Run();
+        ASSERT_TRUE(report.errors.empty()) << report.errors.front();
+        const Json root = Template(c.name).at("root");
+        std::map<std::string, const Json*> children;
+        for (const Json& child : root.at("children")) children[child.at("name")] = &child;
+        ASSERT_TRUE(children.count("Shadow"));
+        const Json& shadow = *children.at("Shadow");
+        const Json* follow = Component(shadow, "SimpleShadow");
+        ASSERT_NE(follow, nullptr);
+        EXPECT_EQ(follow->at("fields").at("source").at("ref"), children.at(c.standsOn)->at("id"));
+        const Json& drawn = Component(shadow, "SpriteRenderer")->at("fields");
+        EXPECT_EQ(drawn.at("sprite"), std::string("atlases/puppet-") + c.name + "#figure-shadow");
+        int lowestPart = 1 << 20;
+        Walk(root, "", [&](const Json& o, const std::string&) {
+            if (o.at("name") == "Shadow" || !o.contains("components")) return;
+            for (const Json& comp : o.at("components"))
+                if (comp.at("class") == "SpriteRenderer")
+                    lowestPart =
+                        std::min(lowestPart, comp.at("fields").at("sortingOrder").get<int>());
+        });
+        EXPECT_LT(drawn.at("sortingOrder").get<int>(), lowestPart);
     }
 }
 
