@@ -16,12 +16,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameScene.h"
 #include "game/core/ObjectFSM.h"
 #include "game/core/StoryEvents.h"
 #include "game/core/SubSceneState.h"
 #include "game/gui/GUIStartGame.h"
+#include "game/gui/GameGUI.h"
+#include "game/props/Plug.h"
 
 namespace playtest {
 
@@ -72,8 +75,8 @@ protected:
         return Prop(subScene)->TransformPoint({local.x, local.y, 0}).xy();
     }
     // A finger along the world points at `speed` units per second, held at the end for
-    // `hold` seconds and lifted.
-    void Drag(const std::vector<engine::Vec2>& path, float speed, float hold) {
+    // `hold` seconds and lifted unless `lift` is false.
+    void Drag(const std::vector<engine::Vec2>& path, float speed, float hold, bool lift = true) {
         finger.TouchDown(0, Screen(path.front()));
         runtime.StepFrame(kFrame);
         for (size_t i = 1; i < path.size(); ++i) {
@@ -85,6 +88,7 @@ protected:
             }
         }
         Wait(hold);
+        if (!lift) return;
         finger.TouchUp(0);
         runtime.StepFrame(kFrame);
     }
@@ -97,6 +101,15 @@ protected:
     }
     void Wait(float seconds) {
         runtime.StepFrames(static_cast<int>(std::lround(seconds / kFrame)), kFrame);
+    }
+    // Waits up to `seconds` for the condition; true when it came.
+    template <class F>
+    bool WaitFor(F done, float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            if (done()) return true;
+            runtime.StepFrame(kFrame);
+        }
+        return done();
     }
     engine::Image Shoot(const std::string& name) {
         runtime.StepFrame(kFrame);
@@ -129,6 +142,40 @@ protected:
                                            engine::FindRootObject("Story")->transform()))
                 texts.push_back(text->text);
         return texts;
+    }
+
+    // A pair's plug of the two pairs, lying at `x0` of the sub-scene: up off the floor, over
+    // and down into the pair's socket, let go.
+    void PlugPair(const std::string& pair, float x0) {
+        Drag({In("Two Pairs", {x0 + 0.1f, -2.9f}), In("Two Pairs", {x0 + 0.8f, -0.8f}),
+              In("Two Pairs", {x0 + 2.8f, -0.8f}), In("Two Pairs", {x0 + 2.8f, -2.2f})},
+             5, 0.5f);
+        Wait(0.2f);
+        EXPECT_EQ(PropComponent<game::Plug>("Two Pairs/" + pair + "/Plug")->plugged.get(),
+                  PropComponent<game::Plug>("Two Pairs/" + pair + "/Socket"))
+            << pair << " plugged in";
+    }
+    // The light switch's hanging hand into its socket with its two fingers; the magnet
+    // takes it the last bit.
+    void PlugTheHandIn() {
+        Drag({In("Light Switch", {-1.0f, -1.75f}), In("Light Switch", {0.0f, -0.8f}),
+              In("Light Switch", {1.0f, -1.0f}), In("Light Switch", {1.0f, -1.45f})},
+             3, 0.3f);
+    }
+    // The GUI machine's screen, by its class.
+    static std::string GuiScreen() {
+        game::ObjectFSMState* s = game::GameGUI::machine()->currentState();
+        return s ? s->classInfo().name : "none";
+    }
+    // A tap in the middle of a GUI widget (screen space).
+    void TapWidget(engine::GameObject* widget) {
+        ASSERT_NE(widget, nullptr);
+        engine::Vec3 corners[4];
+        widget->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(corners);
+        finger.TouchDown(0, {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+        runtime.StepFrame(kFrame);
+        finger.TouchUp(0);
+        runtime.StepFrames(2, kFrame);
     }
 
     engine::ScriptedInput finger;

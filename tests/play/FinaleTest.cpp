@@ -20,20 +20,6 @@ namespace {
 
 class FinaleTest : public playtest::FinaleFixture {
 protected:
-    // Up off the floor, over and down into the pair's socket; let go.
-    void PlugPair(const std::string& pair, float x0) {
-        Drag({In("Two Pairs", {x0 + 0.1f, -2.9f}), In("Two Pairs", {x0 + 0.8f, -0.8f}),
-              In("Two Pairs", {x0 + 2.8f, -0.8f}), In("Two Pairs", {x0 + 2.8f, -2.2f})},
-             5, 0.5f);
-        Wait(0.2f);
-        EXPECT_EQ(PropComponent<game::Plug>("Two Pairs/" + pair + "/Plug")->plugged.get(),
-                  PropComponent<game::Plug>("Two Pairs/" + pair + "/Socket"))
-            << pair << " plugged in";
-    }
-    std::string Screen() const {
-        game::ObjectFSMState* s = game::GameGUI::machine()->currentState();
-        return s ? s->classInfo().name : "none";
-    }
 };
 
 TEST_F(FinaleTest, TheTwoPairsPluggedInFlipThePictureAndGoOnToTheLightSwitch) {
@@ -69,7 +55,8 @@ TEST_F(FinaleTest, TheTwoPairsPluggedInFlipThePictureAndGoOnToTheLightSwitch) {
 }
 
 TEST_F(FinaleTest, TheCreditsRollToTheirEndAndTheLevelMenuOpensThenAndOnTheNextStart) {
-    game::Progress::SetLevelProgress(6);  // the light switch's last press raised it past the last level
+    game::Progress::SetLevelProgress(
+        6);  // the light switch's last press raised it past the last level
     StartStory();
     auto* end = PropComponent<game::SubSceneState>("The End");
     ASSERT_NE(end, nullptr);
@@ -113,7 +100,7 @@ TEST_F(FinaleTest, TheCreditsRollToTheirEndAndTheLevelMenuOpensThenAndOnTheNextS
     EXPECT_THAT(endings, ElementsAre(""));
     EXPECT_THAT(entered, ElementsAre("First Cable", "The End", "Curtain"));
     Wait(1);
-    EXPECT_EQ(Screen(), "GUILevels") << "the level menu opens";
+    EXPECT_EQ(GuiScreen(), "GUILevels") << "the level menu opens";
     EXPECT_TRUE(game::Progress::finished());
     Shoot("after-credits");
 
@@ -121,7 +108,7 @@ TEST_F(FinaleTest, TheCreditsRollToTheirEndAndTheLevelMenuOpensThenAndOnTheNextS
     game::Progress::ResetToDefaults();
     game::GameGUI::machine()->SetStateByType<game::GUIStartGame>();
     Wait(0.5f);
-    EXPECT_EQ(Screen(), "GUILevels");
+    EXPECT_EQ(GuiScreen(), "GUILevels");
     EXPECT_EQ(game::GameScene::lastEnteredScene, -1) << "no level to resume";
     EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
 }

@@ -35,7 +35,8 @@ TEST_F(LightSwitchTest, TheHandPlugsInTheFingerComesOutAndTheSecondPressEndsTheS
     Image hanging = Shoot("hand-hanging");
     EXPECT_TRUE(game::MainCamera::isInverted()) << "dark until the finger is out";
     EXPECT_GT(InkIn(hanging, At({-1.0f, -1.8f}), {1.4f, 2.4f}, true), 80) << "the hand hangs";
-    EXPECT_LT(InkIn(hanging, At({1.0f, -1.0f}), {1.2f, 1.0f}, true), 10) << "nothing over the socket";
+    EXPECT_LT(InkIn(hanging, At({1.0f, -1.0f}), {1.2f, 1.0f}, true), 10)
+        << "nothing over the socket";
 
     // A press in the dark only switches: nothing else happens.
     Tap(At({3.4f, 0.6f}));
@@ -44,8 +45,7 @@ TEST_F(LightSwitchTest, TheHandPlugsInTheFingerComesOutAndTheSecondPressEndsTheS
     EXPECT_THAT(endings, IsEmpty());
     EXPECT_EQ(script->finger->currentAction(), "") << "the hand waits for the player";
 
-    // Into the socket with its two fingers; the magnet takes it the last bit.
-    Drag({At({-1.0f, -1.75f}), At({0.0f, -0.8f}), At({1.0f, -1.0f}), At({1.0f, -1.45f})}, 3, 0.3f);
+    PlugTheHandIn();
     Wait(2.5f);
     EXPECT_EQ(script->finger->currentAction(), "anim-finger-puppet") << "the finger came out";
     EXPECT_TRUE(script->buttonOn);
@@ -53,7 +53,8 @@ TEST_F(LightSwitchTest, TheHandPlugsInTheFingerComesOutAndTheSecondPressEndsTheS
     ASSERT_NE(Finger(), nullptr);
     EXPECT_TRUE(Finger()->stiff());
     Image out = Shoot("finger-out");
-    EXPECT_GT(InkIn(out, At({2.4f, -0.6f}), {0.8f, 0.8f}), 20) << "the finger reaches for the switch";
+    EXPECT_GT(InkIn(out, At({2.4f, -0.6f}), {0.8f, 0.8f}), 20)
+        << "the finger reaches for the switch";
 
     // The first press makes it limp; the second stiff, and the story's last scene ends.
     finger.TouchDown(0, Screen(At({3.4f, 0.6f})));

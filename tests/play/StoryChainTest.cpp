@@ -1,7 +1,8 @@
 // The whole story scene as data: every ending and entrance of the chain of sub-scenes leads
 // where the story says, the levels are the story's seven, and every animation the scene
-// scripts name is among the baked animations. Sub-scenes are found by the script they hold,
-// so their names and ids are free.
+// scripts name is among the baked animations and registered in the loaded story's animation
+// manager, templates and turns where the scripts rely on them. Sub-scenes are found by the
+// script they hold, so their names and ids are free.
 // What does not lead where it should is listed, one line each.
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -11,6 +12,10 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "StoryWindowTest.h"
+#include "engine/data/SceneManager.h"
+#include "game/animation/AnimationManager.h"
+#include "game/animation/SpriteAnimation.h"
 
 namespace {
 
@@ -20,7 +25,7 @@ using nlohmann::json;
 struct SubScene {
     std::string name;
     const json* object = nullptr;
-    const json* state = nullptr;  // its SubSceneState component
+    const json* state = nullptr;    // its SubSceneState component
     std::set<std::string> classes;  // every component class in its subtree
 };
 
@@ -93,15 +98,23 @@ struct Row {
     const char* without = "";
 };
 const Row kRows[] = {
-    {1, "RunIntroState"},        {2, "CableScene1"},
-    {3, "TitleState"},           {4, "CableScene2"},
-    {5, "StupsWaitState"},       {6, "CouplePlugSceneState", "", "WalkerThirdArriveState"},
-    {7, "CableScene3"},          {8, "SexChangeStateStart"},
+    {1, "RunIntroState"},
+    {2, "CableScene1"},
+    {3, "TitleState"},
+    {4, "CableScene2"},
+    {5, "StupsWaitState"},
+    {6, "CouplePlugSceneState", "", "WalkerThirdArriveState"},
+    {7, "CableScene3"},
+    {8, "SexChangeStateStart"},
     {9, "CouplePlugSceneState", "WalkerThirdArriveState"},
-    {10, "WalkerUnplugState"},   {11, "TwoHandsPlugState"},
-    {12, "FingerController"},    {13, "ChainState"},
-    {14, "CableScene5"},         {15, "TwoHandsFingersState"},
-    {16, "HandSchalterState"},   {17, "Credits"},
+    {10, "WalkerUnplugState"},
+    {11, "TwoHandsPlugState"},
+    {12, "FingerController"},
+    {13, "ChainState"},
+    {14, "CableScene5"},
+    {15, "TwoHandsFingersState"},
+    {16, "HandSchalterState"},
+    {17, "Credits"},
 };
 
 // An ending of row `from`: its name ("" = the first ending, whatever its name) and the row
@@ -112,15 +125,32 @@ struct Ending {
     int to;
 };
 const Ending kEndings[] = {
-    {1, "", 2},           {2, "title", 3},         {2, "nextcable", 4},
-    {3, "", 2},           {4, "stups", 5},         {4, "nextcable", 7},
-    {5, "nightcouple", 6}, {5, "hit", 4},          {5, "finished", 4},
-    {6, "", 5},           {7, "sexchange", 8},     {7, "nextcable", 9},
-    {8, "", 7},           {8, "shitfinished", 7},  {8, "talkfinished", 7},
-    {9, "", 10},          {10, "thirdplugged", 0}, {10, "fourthfinished", 0},
-    {10, "door-exit", 11}, {11, "", 12},           {12, "", 13},
-    {13, "", 14},         {14, "", 15},            {15, "", 16},
-    {16, "endtitle", 17}, {17, "", 0},
+    {1, "", 2},
+    {2, "title", 3},
+    {2, "nextcable", 4},
+    {3, "", 2},
+    {4, "stups", 5},
+    {4, "nextcable", 7},
+    {5, "nightcouple", 6},
+    {5, "hit", 4},
+    {5, "finished", 4},
+    {6, "", 5},
+    {7, "sexchange", 8},
+    {7, "nextcable", 9},
+    {8, "", 7},
+    {8, "shitfinished", 7},
+    {8, "talkfinished", 7},
+    {9, "", 10},
+    {10, "thirdplugged", 0},
+    {10, "fourthfinished", 0},
+    {10, "door-exit", 11},
+    {11, "", 12},
+    {12, "", 13},
+    {13, "", 14},
+    {14, "", 15},
+    {15, "", 16},
+    {16, "endtitle", 17},
+    {17, "", 0},
 };
 
 // An entrance of row `to` from row `from` through an ending ("" = any, or the first one
@@ -131,10 +161,8 @@ struct Entrance {
     const char* method;
 };
 const Entrance kEntrances[] = {
-    {4, 5, "finished", "SetStupsFinished"},
-    {5, 6, "", "ImmediateStupsJump"},
-    {5, 4, "", "ImmediateHitNext"},
-    {7, 8, "shitfinished", "SetShitFinished"},
+    {4, 5, "finished", "SetStupsFinished"}, {5, 6, "", "ImmediateStupsJump"},
+    {5, 4, "", "ImmediateHitNext"},         {7, 8, "shitfinished", "SetShitFinished"},
     {14, 13, "", "SetChainFinished"},
 };
 
@@ -142,52 +170,143 @@ const int kLevelRows[] = {1, 2, 4, 7, 9, 11, 17};
 
 // Every animation name the scene scripts play or measure.
 const char* const kAnimationNames[] = {
-    "anim-cc-disconnect", "anim-cc-disconnected-idle", "anim-cc-meet1-L", "anim-cc-meet1-R",
-    "anim-cc-meet2-L-idle", "anim-cc-meet2-R-idle", "anim-cc-meet3-L", "anim-cc-meet3-R",
-    "anim-cc-pulledguyL-meet", "anim-cc-pulledguyL-puppet", "anim-cc-pulledguyR-meet",
-    "anim-cc-pulledguyR-puppet", "anim-cc-seperate", "anim-cc-seperated-idle",
-    "anim-cc-seperated-plug", "anim-chaindisconnected",
-    "anim-chaindisconnected-slide-chainwait", "anim-chainidle",
-    "anim-chainidle-puppet-chainidle2", "anim-chainidle2-chaindisconnected", "anim-chainimpact",
-    "anim-chainpassive", "anim-chainwait", "anim-couple-plugged", "anim-couple-puppet-four",
-    "anim-couple-puppet-three", "anim-direct-hit-stupstense", "anim-direct-poke-stupstense",
-    "anim-door-walk", "anim-empty", "anim-finger-puppet", "anim-fourth-afterimpact",
-    "anim-fourth-beforeimpact", "anim-fourth-idle", "anim-fourth-impact", "anim-fourth-plugged",
-    "anim-fourth-unplugged", "anim-fourth-unplugged-walk", "anim-handL-approach",
-    "anim-handL-puppet", "anim-handR-approachgrab", "anim-handR-plug-puppet",
-    "anim-handR-puppet", "anim-handR_grab-handR_open", "anim-handR_open-move-handR_open",
-    "anim-hands_disconnect-puppet", "anim-lie", "anim-lie-feedback1-lie",
-    "anim-lie-feedback2-lie", "anim-lie-feedback3-lie", "anim-lie-getup-side", "anim-lieedge",
-    "anim-lieedge-end", "anim-lieedge-impact", "anim-lieflat", "anim-lieflat-end",
-    "anim-lieflat-impact", "anim-lieslope", "anim-plugpuppet-walk-fourth-right",
-    "anim-puppet-twofingers", "anim-run-hitwall-lie", "anim-run-loop-run", "anim-run-turn-run",
-    "anim-run-turn-run-lockcamera", "anim-sexchange-crouch", "anim-sexchange-crouch-reverse",
-    "anim-sexchange-idle", "anim-sexchange-idle-feedback1", "anim-sexchange-idle-feedback2",
-    "anim-sexchange-idle-feedback3", "anim-sexchange-idle-side",
-    "anim-sexchange-idle-turn-side", "anim-sexchange-idlewait",
-    "anim-sexchange-idlewait-aftersuck", "anim-sexchange-idlewait-beforesuck",
-    "anim-sexchange-leave", "anim-sexchange-plugpins", "anim-sexchange-press",
-    "anim-sexchange-press-idle", "anim-sexchange-press-wait", "anim-sexchange-suck",
-    "anim-sexchange-turn", "anim-sexchange-turn-reverse", "anim-side", "anim-side-feedback1",
-    "anim-side-feedback2", "anim-side-feedback3", "anim-side-leave-walk", "anim-side-turn-side",
-    "anim-stupsrelaxed", "anim-stupsrelaxed-active-stupstense",
-    "anim-stupsrelaxed-fall-lieedge", "anim-stupsrelaxed-fall-lieflat",
-    "anim-stupsrelaxed-fall-lieslope", "anim-stupsrelaxed-leave-walk",
-    "anim-stupsrelaxed-passive-0-stupstense", "anim-stupsrelaxed-passive-1-stupstense",
-    "anim-stupsrelaxed-passive-2-stupstense", "anim-stupsrelaxed-turn-stupsrelaxed",
-    "anim-stupstense", "anim-stupstense-0-stupsrelaxed", "anim-stupstense-1-stupsrelaxed",
-    "anim-stupstense-2-stupsrelaxed", "anim-stupstense-hit-0-stupstense",
-    "anim-stupstense-hit-1-stupstense", "anim-stupstense-hit-2-stupstense",
-    "anim-stupstense-poke-0-stupstense", "anim-stupstense-poke-1-stupstense",
-    "anim-stupstense-poke-2-stupstense", "anim-stupstense-turn-stupstense", "anim-talknpc",
-    "anim-talknpc-talk-talknpc", "anim-talknpc-talkpcsad", "anim-talknpc-turn-leave-walk",
-    "anim-talknpc-wait-talknpc", "anim-talkpc", "anim-talkpc-switch-talkpc",
-    "anim-talkpc-talk-talkpc", "anim-talkpc-talkpcsad", "anim-talkpc-wait-talkpc",
-    "anim-talkpcsad", "anim-talkpcsad-wait-talkpcsad", "anim-third-afterimpact",
-    "anim-third-beforeimpact", "anim-third-idle", "anim-third-impact", "anim-third-plugged",
-    "anim-walk-door", "anim-walk-loop-walk", "anim-walk-speedup-run", "anim-walk-stop-fourth",
-    "anim-walk-stop-sexchange-idle", "anim-walk-stop-side", "anim-walk-stop-stupsrelaxed",
-    "anim-walk-stop-talkpc", "anim-walk-stop-third", "anim-walk-stop-turn-sexchange-idle",
+    "anim-cc-disconnect",
+    "anim-cc-disconnected-idle",
+    "anim-cc-meet1-L",
+    "anim-cc-meet1-R",
+    "anim-cc-meet2-L-idle",
+    "anim-cc-meet2-R-idle",
+    "anim-cc-meet3-L",
+    "anim-cc-meet3-R",
+    "anim-cc-pulledguyL-meet",
+    "anim-cc-pulledguyL-puppet",
+    "anim-cc-pulledguyR-meet",
+    "anim-cc-pulledguyR-puppet",
+    "anim-cc-seperate",
+    "anim-cc-seperated-idle",
+    "anim-cc-seperated-plug",
+    "anim-chaindisconnected",
+    "anim-chaindisconnected-slide-chainwait",
+    "anim-chainidle",
+    "anim-chainidle-puppet-chainidle2",
+    "anim-chainidle2-chaindisconnected",
+    "anim-chainimpact",
+    "anim-chainpassive",
+    "anim-chainwait",
+    "anim-couple-plugged",
+    "anim-couple-puppet-four",
+    "anim-couple-puppet-three",
+    "anim-direct-hit-stupstense",
+    "anim-direct-poke-stupstense",
+    "anim-door-walk",
+    "anim-empty",
+    "anim-finger-puppet",
+    "anim-fourth-afterimpact",
+    "anim-fourth-beforeimpact",
+    "anim-fourth-idle",
+    "anim-fourth-impact",
+    "anim-fourth-plugged",
+    "anim-fourth-unplugged",
+    "anim-fourth-unplugged-walk",
+    "anim-handL-approach",
+    "anim-handL-puppet",
+    "anim-handR-approachgrab",
+    "anim-handR-plug-puppet",
+    "anim-handR-puppet",
+    "anim-handR_grab-handR_open",
+    "anim-handR_open-move-handR_open",
+    "anim-hands_disconnect-puppet",
+    "anim-lie",
+    "anim-lie-feedback1-lie",
+    "anim-lie-feedback2-lie",
+    "anim-lie-feedback3-lie",
+    "anim-lie-getup-side",
+    "anim-lieedge",
+    "anim-lieedge-end",
+    "anim-lieedge-impact",
+    "anim-lieflat",
+    "anim-lieflat-end",
+    "anim-lieflat-impact",
+    "anim-lieslope",
+    "anim-plugpuppet-walk-fourth-right",
+    "anim-puppet-twofingers",
+    "anim-run-hitwall-lie",
+    "anim-run-loop-run",
+    "anim-run-turn-run",
+    "anim-run-turn-run-lockcamera",
+    "anim-sexchange-crouch",
+    "anim-sexchange-crouch-reverse",
+    "anim-sexchange-idle",
+    "anim-sexchange-idle-feedback1",
+    "anim-sexchange-idle-feedback2",
+    "anim-sexchange-idle-feedback3",
+    "anim-sexchange-idle-side",
+    "anim-sexchange-idle-turn-side",
+    "anim-sexchange-idlewait",
+    "anim-sexchange-idlewait-aftersuck",
+    "anim-sexchange-idlewait-beforesuck",
+    "anim-sexchange-leave",
+    "anim-sexchange-plugpins",
+    "anim-sexchange-press",
+    "anim-sexchange-press-idle",
+    "anim-sexchange-press-wait",
+    "anim-sexchange-suck",
+    "anim-sexchange-turn",
+    "anim-sexchange-turn-reverse",
+    "anim-side",
+    "anim-side-feedback1",
+    "anim-side-feedback2",
+    "anim-side-feedback3",
+    "anim-side-leave-walk",
+    "anim-side-turn-side",
+    "anim-stupsrelaxed",
+    "anim-stupsrelaxed-active-stupstense",
+    "anim-stupsrelaxed-fall-lieedge",
+    "anim-stupsrelaxed-fall-lieflat",
+    "anim-stupsrelaxed-fall-lieslope",
+    "anim-stupsrelaxed-leave-walk",
+    "anim-stupsrelaxed-passive-0-stupstense",
+    "anim-stupsrelaxed-passive-1-stupstense",
+    "anim-stupsrelaxed-passive-2-stupstense",
+    "anim-stupsrelaxed-turn-stupsrelaxed",
+    "anim-stupstense",
+    "anim-stupstense-0-stupsrelaxed",
+    "anim-stupstense-1-stupsrelaxed",
+    "anim-stupstense-2-stupsrelaxed",
+    "anim-stupstense-hit-0-stupstense",
+    "anim-stupstense-hit-1-stupstense",
+    "anim-stupstense-hit-2-stupstense",
+    "anim-stupstense-poke-0-stupstense",
+    "anim-stupstense-poke-1-stupstense",
+    "anim-stupstense-poke-2-stupstense",
+    "anim-stupstense-turn-stupstense",
+    "anim-talknpc",
+    "anim-talknpc-talk-talknpc",
+    "anim-talknpc-talkpcsad",
+    "anim-talknpc-turn-leave-walk",
+    "anim-talknpc-wait-talknpc",
+    "anim-talkpc",
+    "anim-talkpc-switch-talkpc",
+    "anim-talkpc-talk-talkpc",
+    "anim-talkpc-talkpcsad",
+    "anim-talkpc-wait-talkpc",
+    "anim-talkpcsad",
+    "anim-talkpcsad-wait-talkpcsad",
+    "anim-third-afterimpact",
+    "anim-third-beforeimpact",
+    "anim-third-idle",
+    "anim-third-impact",
+    "anim-third-plugged",
+    "anim-walk-door",
+    "anim-walk-loop-walk",
+    "anim-walk-speedup-run",
+    "anim-walk-stop-fourth",
+    "anim-walk-stop-sexchange-idle",
+    "anim-walk-stop-side",
+    "anim-walk-stop-stupsrelaxed",
+    "anim-walk-stop-talkpc",
+    "anim-walk-stop-third",
+    "anim-walk-stop-turn-sexchange-idle",
     "anim-walk-turn-walk",
 };
 
@@ -219,8 +338,8 @@ TEST_F(StoryChainTest, EveryEndingAndEntranceOfTheStoryLeadsWhereTheStorySays) {
             for (const json& end : endings)
                 if (end.value("name", "default") == e.name) found = &end;
         }
-        std::string what = "sub-scene " + std::to_string(e.from) + " (" + from->name + ") ending '" +
-                           (std::string(e.name).empty() ? "first" : e.name) + "'";
+        std::string what = "sub-scene " + std::to_string(e.from) + " (" + from->name +
+                           ") ending '" + (std::string(e.name).empty() ? "first" : e.name) + "'";
         if (!found) {
             missing.push_back(what + ": missing");
             continue;
@@ -286,6 +405,84 @@ TEST_F(StoryChainTest, EveryAnimationTheScriptsNameIsBaked) {
             ++missing;
         }
     EXPECT_EQ(missing, 0) << missing << " animations are not baked:" << list;
+}
+
+// Animations the scripts play as templates (their puppet finishes them) and those that must
+// turn the figure at their end; "anim-empty" draws nothing and must not be a template.
+const char* const kTemplateAnimations[] = {
+    "anim-couple-puppet-three", "anim-cc-pulledguyL-puppet", "anim-cc-pulledguyR-puppet",
+    "anim-handR-plug-puppet",   "anim-finger-puppet",        "anim-hands_disconnect-puppet",
+};
+const char* const kTurningAnimations[] = {
+    "anim-stupsrelaxed-turn-stupsrelaxed",
+    "anim-stupstense-turn-stupstense",
+    "anim-stupsrelaxed-leave-walk",
+    "anim-side-turn-side",
+    "anim-walk-turn-walk",
+    "anim-sexchange-idle-turn-side",
+    "anim-run-turn-run",
+    "anim-run-turn-run-lockcamera",
+    "anim-talknpc-turn-leave-walk",
+};
+
+// The animation names the data itself makes up: three walking steps per walker prefix, the
+// legs' two step names, and the names animation hooks wait for.
+void CollectDataNamedAnimations(const json& value, std::set<std::string>& names) {
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const std::string& key = it.key();
+            if (it->is_string()) {
+                const std::string text = it->get<std::string>();
+                if (key == "animprefix")
+                    for (const char* end : {"-idle", "-left", "-right"})
+                        names.insert("anim-plugpuppet-walk-" + text + end);
+                if ((key == "leftAnimName" || key == "rightAnimName") && !text.empty())
+                    names.insert("anim-" + text);
+                if (key == "animationName" && !text.empty()) names.insert(text);
+            }
+            CollectDataNamedAnimations(*it, names);
+        }
+    } else if (value.is_array()) {
+        for (const json& item : value) CollectDataNamedAnimations(item, names);
+    }
+}
+
+class StoryAnimationsTest : public playtest::StoryWindowTest {};
+
+TEST_F(StoryAnimationsTest, EveryAnimationTheScriptsNameIsRegisteredInTheLoadedStory) {
+    std::set<std::string> names(std::begin(kAnimationNames), std::end(kAnimationNames));
+    const std::filesystem::path data(LE_SOURCE_DATA_DIR);
+    for (const auto& f : std::filesystem::recursive_directory_iterator(data / "templates"))
+        if (f.path().extension() == ".json") {
+            std::ifstream in(f.path());
+            CollectDataNamedAnimations(json::parse(in), names);
+        }
+    std::ifstream scene(data / "scenes" / "scene.json");
+    CollectDataNamedAnimations(json::parse(scene), names);
+    ASSERT_TRUE(names.count("anim-plugpuppet-walk-third-left"))
+        << "the walkers' prefixes were read";
+
+    game::GUIStartGame::sceneIdToLoad = 1;  // the story as the app loads it
+    engine::SceneManager::LoadScene("boot");
+    runtime.StepFrames(3);
+    game::AnimationManager* manager = game::AnimationManager::current();
+    ASSERT_NE(manager, nullptr) << "the story scene has no animation manager";
+
+    std::vector<std::string> wrong;
+    for (const std::string& name : names)
+        if (!manager->FindAnimation(name)) wrong.push_back(name + ": not registered");
+    for (const char* name : kTemplateAnimations)
+        if (auto* a = manager->FindAnimation(name); a && !a->hasTemplate())
+            wrong.push_back(std::string(name) + ": not a template animation");
+    if (auto* empty = manager->FindAnimation("anim-empty"); empty && empty->hasTemplate())
+        wrong.push_back("anim-empty: a template animation");
+    for (const char* name : kTurningAnimations)
+        if (auto* a = manager->FindAnimation(name); a && !a->flipDirectionAtEnd)
+            wrong.push_back(std::string(name) + ": does not turn the figure at its end");
+    std::string list;
+    for (const std::string& w : wrong) list += "\n  " + w;
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << names.size()
+                               << " animations are wrong:" << list;
 }
 
 }  // namespace
