@@ -25,11 +25,11 @@ using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 360;
+constexpr int kDemoWidth = 640, kDemoHeight = 360;
 
 class DemoSceneTest : public EngineTest {
 protected:
-    static void SetUpTestSuite() { testsupport::TestWindow::Open(kWidth, kHeight); }
+    static void SetUpTestSuite() { testsupport::TestWindow::Open(kDemoWidth, kDemoHeight); }
     static void TearDownTestSuite() { testsupport::TestWindow::Close(); }
 
     DemoSceneTest() {
@@ -123,8 +123,8 @@ TEST_F(DemoSceneTest, TheTitleShowsInBothScripts) {
     // The two title lines sit in the top fifth of the screen, dark on the paper.
     auto darkInBand = [&](int top, int bottom) {
         int n = 0;
-        for (int y = kHeight - bottom; y < kHeight - top; ++y)
-            for (int x = 0; x < kWidth; ++x) n += IsInk(At(shot, x, y));
+        for (int y = kDemoHeight - bottom; y < kDemoHeight - top; ++y)
+            for (int x = 0; x < kDemoWidth; ++x) n += IsInk(At(shot, x, y));
         return n;
     };
     EXPECT_GT(darkInBand(12, 47), 400) << "the Latin line";
@@ -156,8 +156,8 @@ TEST_F(DemoSceneTest, PressingTheButtonPlaysASoundAndTurnsThePictureToTheNegativ
 
     Rect corner = FindRootObject("Corner Camera")->GetComponent<Camera>()->pixelRect();
     int checked = 0, off = 0;
-    for (int y = 0; y < kHeight - 80; y += 3)  // below the title
-        for (int x = 0; x < kWidth; x += 3) {
+    for (int y = 0; y < kDemoHeight - 80; y += 3)  // below the title
+        for (int x = 0; x < kDemoWidth; x += 3) {
             bool inCorner = x >= corner.x && x < corner.xMax() && y >= corner.y && y < corner.yMax();
             bool onButton = x < 100 && y < 100;
             if (inCorner || onButton) continue;

@@ -26,7 +26,7 @@ TEST_F(RowPlayTest, TheNightCoupleIsPulledToItsFeetAndTheStoryGoesBackIntoTheRow
     // Ten steps each: both hang limp and far from their places at first.
     EXPECT_FALSE(Stands("Night Couple", "Left"));
     EXPECT_FALSE(Stands("Night Couple", "Right"));
-    auto steps = [this] {
+    auto steps = [] {
         std::string out;
         for (const char* man : {"Left", "Right"}) {
             auto* f = PropComponent<game::InteractiveObject>(std::string("Night Couple/") + man);

@@ -15,7 +15,7 @@ using ::testing::Not;
 
 namespace {
 
-std::string LoadError(const std::string& name) {
+std::string LimitLoadError(const std::string& name) {
     try {
         SceneManager::LoadScene(name);
     } catch (const Error& e) {
@@ -44,10 +44,10 @@ TEST_F(DataTest, DeepNestingIsADataErrorNamingTheFileNotAStackOverflow) {
     Write("scenes/field.json",
           R"({"objects": [{"name": "A", "components": [{"class": "Sample", "fields": {"count": )" +
               std::string(100000, '[') + std::string(100000, ']') + "}}]}]}");
-    std::string children = LoadError("children");
+    std::string children = LimitLoadError("children");
     EXPECT_THAT(children, HasSubstr("scenes/children.json:1:"));
     EXPECT_THAT(children, HasSubstr("nest deeper than 512 levels"));
-    EXPECT_THAT(LoadError("field"),
+    EXPECT_THAT(LimitLoadError("field"),
                 AllOf(HasSubstr("scenes/field.json:1:"), HasSubstr("nest deeper than 512")));
     std::string check = CheckErrors();
     EXPECT_THAT(check, HasSubstr("scenes/children.json:1:"));
@@ -58,13 +58,13 @@ TEST_F(DataTest, ObjectsNestAtMostTheLimitEvenThroughTemplates) {
     const int limit = DataLimits::kMaxObjectDepth;
     Write("scenes/fits.json", R"({"objects": [)" + NestedObjects(limit) + "]}");
     Write("scenes/deep.json", R"({"objects": [)" + NestedObjects(limit + 1) + "]}");
-    EXPECT_EQ(LoadError("fits"), "(no error)");
-    std::string deep = LoadError("deep");
+    EXPECT_EQ(LimitLoadError("fits"), "(no error)");
+    std::string deep = LimitLoadError("deep");
     EXPECT_THAT(deep, HasSubstr("scenes/deep.json: object 'L/L/L/"));
     EXPECT_THAT(deep, HasSubstr("objects nest deeper than 128 levels"));
     Write("scenes/twice.json", R"({"objects": [)" + NestedObjects(limit + 1) + ", " +
                                    NestedObjects(limit + 5) + "]}");
-    EXPECT_THAT(LoadError("twice"), Not(HasSubstr("\n"))) << "reported once per load";
+    EXPECT_THAT(LimitLoadError("twice"), Not(HasSubstr("\n"))) << "reported once per load";
     // Half the limit in a template, placed at the bottom of a hierarchy half the limit deep:
     // the template's root still fits, its deepest object does not.
     Write("templates/half.json", R"({"root": )" + NestedObjects(limit / 2 + 1) + "}");
@@ -73,7 +73,7 @@ TEST_F(DataTest, ObjectsNestAtMostTheLimitEvenThroughTemplates) {
     scene += R"({"template": "templates/half.json"})";
     for (int i = 0; i < limit / 2; ++i) scene += "]}";
     Write("scenes/through.json", R"({"objects": [)" + scene + "]}");
-    EXPECT_THAT(LoadError("through"), AllOf(HasSubstr("templates/half.json: object 'L/L/"),
+    EXPECT_THAT(LimitLoadError("through"), AllOf(HasSubstr("templates/half.json: object 'L/L/"),
                                             HasSubstr("nest deeper than 128")));
 }
 
@@ -90,7 +90,7 @@ TEST_F(DataTest, NumbersBeyondRangeAreParseErrorsWithLineAndColumn) {
     };
     for (auto& c : cases) {
         Write("scenes/n.json", c.text);
-        EXPECT_THAT(LoadError("n"), HasSubstr(c.expected)) << c.text;
+        EXPECT_THAT(LimitLoadError("n"), HasSubstr(c.expected)) << c.text;
         EXPECT_THAT(CheckErrors(), HasSubstr(c.expected)) << c.text;
     }
 }
@@ -130,14 +130,14 @@ TEST_F(DataTest, ValuesBeyondTheirTypeOrTheirFieldsRangeAreRefusedByLoadAndCheck
     ProjectSettings::Reload();
     for (auto& c : cases) {
         Write("scenes/r.json", std::string(R"({"objects": [)") + c.object + "]}");
-        std::string loaded = LoadError("r");
+        std::string loaded = LimitLoadError("r");
         EXPECT_THAT(loaded, HasSubstr(c.expected)) << c.object;
         EXPECT_THAT(CheckErrors(), HasSubstr(loaded)) << "check reports what the loader refuses";
     }
     Write("scenes/r.json", R"({"objects": [{"name": "A", "position": [-100000, 5], "scale": [-1, 0],
       "components": [{"class": "Rigidbody2D", "fields": {"drag": 0, "mass": 1e6}},
                      {"class": "SpriteRenderer", "fields": {"sortingLayerName": "Front"}}]}]})");
-    EXPECT_EQ(LoadError("r"), "(no error)") << "the limits themselves are allowed";
+    EXPECT_EQ(LimitLoadError("r"), "(no error)") << "the limits themselves are allowed";
 }
 
 TEST_F(DataTest, OverridesAndAssetsAreHeldToTheSameRanges) {
@@ -145,7 +145,7 @@ TEST_F(DataTest, OverridesAndAssetsAreHeldToTheSameRanges) {
           R"({"root": {"name": "Body", "components": [{"class": "Rigidbody2D"}]}})");
     Write("scenes/o.json", R"({"objects": [{"template": "templates/body.json",
       "overrides": [{"class": "Rigidbody2D", "fields": {"angularDrag": -0.5}}]}]})");
-    EXPECT_THAT(LoadError("o"), HasSubstr("scenes/o.json: object 'Body', component 'Rigidbody2D', "
+    EXPECT_THAT(LimitLoadError("o"), HasSubstr("scenes/o.json: object 'Body', component 'Rigidbody2D', "
                                           "field 'angularDrag': -0.5 is out of range"));
     Write("assets/loud.json", R"({"class": "Tune", "fields": {"volume": 1.5}})");
     EXPECT_THAT(CheckErrors(), HasSubstr("assets/loud.json, component 'Tune', field 'volume': 1.5 "
@@ -175,10 +175,10 @@ TEST_F(DataTest, TemplateErrorsNameTheObjectThatRefersToThem) {
           R"({"root": {"name": "B", "children": [{"template": "templates/a.json"}]}})");
     for (auto& c : cases) {
         Write("scenes/t.json", std::string(R"({"objects": [)") + c.objects + "]}");
-        EXPECT_THAT(LoadError("t"), HasSubstr(c.expected)) << c.objects;
+        EXPECT_THAT(LimitLoadError("t"), HasSubstr(c.expected)) << c.objects;
     }
     Write("scenes/t.json", R"({"objects": [], "objcts": []})");
-    EXPECT_THAT(LoadError("t"), HasSubstr("scenes/t.json: unknown key \"objcts\" in a scene file"));
+    EXPECT_THAT(LimitLoadError("t"), HasSubstr("scenes/t.json: unknown key \"objcts\" in a scene file"));
     Write("templates/extra.json", R"({"root": {"name": "E"}, "rooot": {}})");
     EXPECT_THAT(CheckErrors(),
                 HasSubstr("templates/extra.json: unknown key \"rooot\" in a template file"));
@@ -196,7 +196,7 @@ TEST_F(DataTest, ATemplateFanOutBeyondTheObjectLimitIsRefusedOnce) {
     }
     Write("templates/t6.json", R"({"root": {"name": "Leaf"}})");
     Write("scenes/fan.json", R"({"objects": [{"template": "templates/t0.json"}]})");
-    std::string error = LoadError("fan");
+    std::string error = LimitLoadError("fan");
     EXPECT_THAT(error, HasSubstr("the load would build more than 100000 objects"));
     EXPECT_THAT(error, Not(HasSubstr("\n"))) << "one error, not one per refused object";
     EXPECT_EQ(FindRootObject("T"), nullptr);

@@ -10,7 +10,7 @@ using cameratest::CameraTest;
 namespace tu = game::TransformUtils;
 
 namespace {
-void ExpectNear(engine::Vec3 got, engine::Vec3 want) {
+void ExpectNearPoint(engine::Vec3 got, engine::Vec3 want) {
     EXPECT_NEAR(got.x, want.x, 1e-5);
     EXPECT_NEAR(got.y, want.y, 1e-5);
     EXPECT_NEAR(got.z, want.z, 1e-5);
@@ -26,15 +26,15 @@ TEST(TransformUtils, AnimationPixelsAndWorldUnits) {
 }
 
 TEST(TransformUtils, LayoutPixelsAndGUI) {
-    ExpectNear(tu::PixelPointToGUI({0, 0, 3}), {-1.5f, 1, 3});
-    ExpectNear(tu::PixelPointToGUI({960, 640, 0}), {1.5f, -1, 0});
-    ExpectNear(tu::PixelPointToGUI({480, 320, 0}), {0, 0, 0});
-    ExpectNear(tu::GUIToPixelPoint({-1.5f, 1, 3}), {0, 0, 3});
-    ExpectNear(tu::GUIToPixelPoint({1.5f, -1, 0}), {960, 640, 0});
+    ExpectNearPoint(tu::PixelPointToGUI({0, 0, 3}), {-1.5f, 1, 3});
+    ExpectNearPoint(tu::PixelPointToGUI({960, 640, 0}), {1.5f, -1, 0});
+    ExpectNearPoint(tu::PixelPointToGUI({480, 320, 0}), {0, 0, 0});
+    ExpectNearPoint(tu::GUIToPixelPoint({-1.5f, 1, 3}), {0, 0, 3});
+    ExpectNearPoint(tu::GUIToPixelPoint({1.5f, -1, 0}), {960, 640, 0});
     EXPECT_FLOAT_EQ(tu::PixelsToGUI(320), 1);
     EXPECT_FLOAT_EQ(tu::GUIToPixels(0.5f), 160);
-    ExpectNear(tu::PixelVectorToGUI({96, 64, 1}), {0.3f, -0.2f, 1});
-    ExpectNear(tu::GUIToPixelVector({0.3f, -0.2f, 1}), {96, 64, 1});
+    ExpectNearPoint(tu::PixelVectorToGUI({96, 64, 1}), {0.3f, -0.2f, 1});
+    ExpectNearPoint(tu::GUIToPixelVector({0.3f, -0.2f, 1}), {96, 64, 1});
     EXPECT_FLOAT_EQ(tu::layoutAspect, 1.5f);
 }
 
@@ -45,13 +45,13 @@ TEST_P(ScreenAspect, ViewportPointsAndGUISpanTheScreensAspect) {
     SetScreen(static_cast<int>(size.x), static_cast<int>(size.y));
     float a = size.x / size.y;
     EXPECT_FLOAT_EQ(tu::screenAspect(), a);
-    ExpectNear(tu::ViewportPointToGUI({0.5f, 0.5f, 2}), {0, 0, 2});
-    ExpectNear(tu::ViewportPointToGUI({0, 0, 0}), {-a, 1, 0});  // top left
-    ExpectNear(tu::ViewportPointToGUI({1, 1, 0}), {a, -1, 0});  // bottom right
-    ExpectNear(tu::GUIToViewportPoint({-a, 1, 0}), {0, 0, 0});
-    ExpectNear(tu::GUIToViewportPoint(tu::ViewportPointToGUI({0.2f, 0.7f, 1})), {0.2f, 0.7f, 1});
-    ExpectNear(tu::ViewportVectorToGUI({0.5f, 0.25f, 0}), {a, 0.5f, 0});
-    ExpectNear(tu::GUIToViewportVector({a, 0.5f, 0}), {0.5f, 0.25f, 0});
+    ExpectNearPoint(tu::ViewportPointToGUI({0.5f, 0.5f, 2}), {0, 0, 2});
+    ExpectNearPoint(tu::ViewportPointToGUI({0, 0, 0}), {-a, 1, 0});  // top left
+    ExpectNearPoint(tu::ViewportPointToGUI({1, 1, 0}), {a, -1, 0});  // bottom right
+    ExpectNearPoint(tu::GUIToViewportPoint({-a, 1, 0}), {0, 0, 0});
+    ExpectNearPoint(tu::GUIToViewportPoint(tu::ViewportPointToGUI({0.2f, 0.7f, 1})), {0.2f, 0.7f, 1});
+    ExpectNearPoint(tu::ViewportVectorToGUI({0.5f, 0.25f, 0}), {a, 0.5f, 0});
+    ExpectNearPoint(tu::GUIToViewportVector({a, 0.5f, 0}), {0.5f, 0.25f, 0});
     EXPECT_FLOAT_EQ(tu::guiWidthInWorldUnits(), 2 * a);
     EXPECT_FLOAT_EQ(tu::guiHeightInWorldUnits(), 2);
 }
@@ -68,7 +68,7 @@ TEST_F(CameraTest, WorldPointsReachGUISpaceThroughTheMainCamera) {
     auto* cam = go->AddComponent<engine::Camera>();
     cam->isMain = true;
     cam->orthographicSize = 1;
-    ExpectNear(tu::WorldPointToGUI({10, 0, 0}), {0, 0, 0});
-    ExpectNear(tu::WorldPointToGUI({12, 1, 0}), {2, 1, 0});    // the top right corner
-    ExpectNear(tu::WorldPointToGUI({8, -1, 5}), {-2, -1, 5});  // bottom left; z is kept
+    ExpectNearPoint(tu::WorldPointToGUI({10, 0, 0}), {0, 0, 0});
+    ExpectNearPoint(tu::WorldPointToGUI({12, 1, 0}), {2, 1, 0});    // the top right corner
+    ExpectNearPoint(tu::WorldPointToGUI({8, -1, 5}), {-2, -1, 5});  // bottom left; z is kept
 }

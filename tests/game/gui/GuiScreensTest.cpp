@@ -59,7 +59,7 @@ constexpr const char* kBoot = R"({"objects": [
 ]})";
 
 // The story: three sub-scenes, all of them levels; the second hides the pause button.
-constexpr const char* kStory = R"({"objects": [
+constexpr const char* kMenuStory = R"({"objects": [
   {"name": "Story", "components": [
      {"id": 10, "class": "ObjectFSM"},
      {"class": "GameScene", "fields": {"subSceneFsm": {"ref": 10},
@@ -77,7 +77,7 @@ protected:
         engine::DataPaths::SetRoots({dir.path(), LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR});
         engine::ProjectSettings::Reload();
         dir.Write("scenes/gui-boot.json", kBoot);
-        dir.Write("scenes/scene.json", kStory);
+        dir.Write("scenes/scene.json", kMenuStory);
     }
     ~GuiScreensTest() override {
         Reset();

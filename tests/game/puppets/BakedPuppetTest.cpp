@@ -16,11 +16,10 @@
 #include "tests/game/puppets/PuppetFixture.h"
 
 using namespace engine;
+using puppettest::kFrame;
 using puppettest::AngleGap;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class BakedPuppetTest : public EngineTest {};
 

@@ -12,12 +12,11 @@
 #include "tests/game/puppets/PuppetFixture.h"
 
 using namespace engine;
+using puppettest::kFrame;
 using puppettest::AngleGap;
 using puppettest::SmallPuppet;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class PhysicalPuppetTest : public EngineTest {};
 

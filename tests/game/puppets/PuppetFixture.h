@@ -16,6 +16,9 @@
 
 namespace puppettest {
 
+// One frame of the game at 60 frames a second.
+inline constexpr float kFrame = 1.0f / 60.0f;
+
 // The difference of two angles, in (-180, 180].
 inline float AngleGap(float a, float b) {
     float d = std::fmod(a - b, 360.0f);

@@ -19,11 +19,11 @@
 #include "tests/game/puppets/PuppetFixture.h"
 
 using namespace engine;
+using puppettest::kFrame;
 using animtest::Frame;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = 32.0f / 80;  // one step of the test's step animations, world units
 
 // Pulls its body sideways with a steady force at every physics step.

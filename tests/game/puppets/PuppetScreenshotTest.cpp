@@ -34,7 +34,7 @@ using namespace engine;
 namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kShotFrame = 1.0f / 60.0f;
 
 // The ink of a band of screen columns: how many dark pixels and how high they reach.
 struct Ink {
@@ -72,7 +72,7 @@ protected:
     ~PuppetScreenshotTest() override { Shader::ClearGlobals(); }
 
     Image Shoot(const std::string& name) {
-        runtime.StepFrame(kFrame);
+        runtime.StepFrame(kShotFrame);
         auto image = RenderSystem::current().ReadScreenPixels();
         EXPECT_TRUE(image.has_value());
         if (!image) return {};
@@ -87,7 +87,7 @@ protected:
 };
 
 TEST_F(PuppetScreenshotTest, TheLimpManStandsAsThePersonDoesCollapsesAndComesBack) {
-    runtime.StepFrame(kFrame);
+    runtime.StepFrame(kShotFrame);
     GameObject* man = FindRootObject("Puppet Man");
     ASSERT_NE(man, nullptr);
     auto* renderer = man->GetComponentInChildren<game::SpriteAnimationRenderer>();
@@ -113,7 +113,7 @@ TEST_F(PuppetScreenshotTest, TheLimpManStandsAsThePersonDoesCollapsesAndComesBac
     EXPECT_NEAR(static_cast<float>(upright.count), static_cast<float>(person.count),
                 0.2f * static_cast<float>(person.count));
 
-    runtime.StepSeconds(5, kFrame);
+    runtime.StepSeconds(5, kShotFrame);
     const Image collapsed = Shoot("collapsed");
     const Ink heap = InkIn(collapsed, q0 - 60, q1 + 150);
     EXPECT_LT(heap.height(), person.height() * 0.6f) << "gravity folded the limp man up";
@@ -123,9 +123,9 @@ TEST_F(PuppetScreenshotTest, TheLimpManStandsAsThePersonDoesCollapsesAndComesBac
 
     bool called = false;
     puppet->FinishPhysics(0.5f, [&] { called = true; });
-    runtime.StepSeconds(0.3f, kFrame);
+    runtime.StepSeconds(0.3f, kShotFrame);
     Shoot("rising");
-    runtime.StepSeconds(0.5f, kFrame);
+    runtime.StepSeconds(0.5f, kShotFrame);
     EXPECT_TRUE(called);
     EXPECT_EQ(renderer->activeTemplateInstance.get(), nullptr) << "the animation went on";
     man->GetComponentInChildren<game::SpriteAnimationPlayer>()->Play("anim-side");
@@ -143,7 +143,7 @@ TEST_F(PuppetScreenshotTest, TheWalkerStepsWhereItIsPulled) {
     GameObject* walker = FindRootObject("Puppet Walker");
     ASSERT_NE(walker, nullptr);
     walker->SetActive(true);
-    runtime.StepFrame(kFrame);
+    runtime.StepFrame(kShotFrame);
     auto* renderer = walker->GetComponentInChildren<game::SpriteAnimationRenderer>();
     game::AnimationTemplateInstance* instance = renderer->activeTemplateInstance.get();
     ASSERT_NE(instance, nullptr);
@@ -156,15 +156,15 @@ TEST_F(PuppetScreenshotTest, TheWalkerStepsWhereItIsPulled) {
     EXPECT_EQ(legs->currentStep, 2);
     // Two steps of 24 pixels to the right of the spawn spot.
     EXPECT_NEAR(instance->transform()->position().x, 2.2f + 2 * 24 / 80.0f, 1e-4);
-    runtime.StepSeconds(2.5f, kFrame);
+    runtime.StepSeconds(2.5f, kShotFrame);
     const Image before = Shoot("walker_start");
     const float hipsBefore = hips->position().x;
 
     for (int i = 0; i < 60 * 3 && !legs->maxReached(); ++i) {
         chest->AddForce({-2500, 0});
-        runtime.StepFrame(kFrame);
+        runtime.StepFrame(kShotFrame);
     }
-    runtime.StepSeconds(1, kFrame);
+    runtime.StepSeconds(1, kShotFrame);
     EXPECT_TRUE(legs->maxReached());
     EXPECT_EQ(legs->currentStep, 0);
     const Image after = Shoot("walker_stepped");

@@ -21,12 +21,7 @@ using State = game::CableScene3::State;
 
 namespace {
 
-game::SceneEnd Ending(const std::string& name, game::SubSceneState* to) {
-    game::SceneEnd e;
-    e.name = name;
-    e.toState = to;
-    return e;
-}
+using scenetest::Ending;
 
 class CableScene3Test : public scenetest::SceneTest {
 protected:

@@ -22,12 +22,7 @@ using game::MainCamera;
 
 namespace {
 
-game::SceneEnd Ending(const std::string& name, game::SubSceneState* to) {
-    game::SceneEnd e;
-    e.name = name;
-    e.toState = to;
-    return e;
-}
+using scenetest::Ending;
 
 class CableSceneTest : public scenetest::SceneTest {
 protected:

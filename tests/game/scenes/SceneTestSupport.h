@@ -96,4 +96,15 @@ protected:
     std::vector<std::string> journal;
 };
 
+// An ending of a sub-scene as the designer writes it.
+inline game::SceneEnd Ending(const std::string& name, game::SubSceneState* to, float delay = 0,
+                             int maxCount = 0) {
+    game::SceneEnd e;
+    e.name = name;
+    e.toState = to;
+    e.delay = delay;
+    e.maxCount = maxCount;
+    return e;
+}
+
 }  // namespace scenetest

@@ -13,14 +13,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-SceneEnd Ending(const std::string& name, SubSceneState* to, float delay = 0, int maxCount = 0) {
-    SceneEnd e;
-    e.name = name;
-    e.toState = to;
-    e.delay = delay;
-    e.maxCount = maxCount;
-    return e;
-}
+using scenetest::Ending;
 
 class SubSceneEndingTest : public scenetest::SceneTest {
 protected:
