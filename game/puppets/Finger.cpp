@@ -168,7 +168,7 @@ void Finger::UpdateMotor(float dt) {
     float b = 0;
     if (other && other->horizontalSlider)
         b = other->horizontalSlider->jointTranslation() * other->fingerDir;
-    // Both advanced alike: the designed speed; the one ahead slows, the one behind hurries.
+    // Both advanced alike: the designed speed; the one ahead hurries on, the one behind slows.
     float p = engine::Mathf::Clamp01(((a - b) * 0.5f + 1) * 0.5f);
     float target = originalMotor.motorSpeed * (p * 1.5f + 0.25f);
     currentMotor.motorSpeed += (target - currentMotor.motorSpeed) * engine::Mathf::Clamp01(dt * 3);
