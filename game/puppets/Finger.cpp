@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/spline/BezierSplineComponent.h"
 #include "game/camera/MainCamera.h"
+#include "game/core/SubSceneState.h"
 #include "game/joints/HingeSpring.h"
 
 namespace game {
@@ -101,7 +102,7 @@ void Finger::Awake() {
 void Finger::Start() {
     if (!tip) return;
     float W = HalfVisibleWidth();
-    float wantedX = -fingerDir * (W - startVisibility);
+    float wantedX = ViewMiddle().x - fingerDir * (W - startVisibility);
     transform()->Translate({wantedX - TipPosition().x, 0, 0});
 }
 
@@ -113,6 +114,12 @@ float Finger::HalfVisibleWidth() {
 float Finger::CameraHalfHeight() {
     engine::Camera* c = FingerViewCamera();
     return c ? c->orthographicSize : 0.0f;
+}
+
+engine::Vec2 Finger::ViewMiddle() const {
+    // The story's sub-scenes lie far from the world's origin, each framed around its own.
+    const SubSceneState* sub = SubSceneState::Of(this);
+    return sub ? sub->transform()->position().xy() : engine::Vec2{0, 0};
 }
 
 engine::Vec3 Finger::TipPosition() const {
@@ -144,7 +151,7 @@ void Finger::FixedUpdate() {
 
     if (gap > 0 && !collided)
         if (engine::Rigidbody2D* body = SliderBody()) {
-            float y = horizontalSlider->transform()->position().y;
+            float y = horizontalSlider->transform()->position().y - ViewMiddle().y;
             float force = AvoidForce(d, s) + CorrectionForce(y, CameraHalfHeight());
             body->AddForce({0, force});
         }
@@ -161,7 +168,7 @@ void Finger::UpdateMotor(float dt) {
     float b = 0;
     if (other && other->horizontalSlider)
         b = other->horizontalSlider->jointTranslation() * other->fingerDir;
-    // Both advanced alike: the designed speed; the one ahead slows, the one behind hurries.
+    // Both advanced alike: the designed speed; the one ahead hurries on, the one behind slows.
     float p = engine::Mathf::Clamp01(((a - b) * 0.5f + 1) * 0.5f);
     float target = originalMotor.motorSpeed * (p * 1.5f + 0.25f);
     currentMotor.motorSpeed += (target - currentMotor.motorSpeed) * engine::Mathf::Clamp01(dt * 3);
@@ -228,7 +235,8 @@ engine::Routine Finger::MoveBack() {
     const float xScale =
         splineInitialScale == 0
             ? 0.0f
-            : std::fabs(-TipPosition().x - fingerDir * (W - startVisibility)) / splineInitialScale;
+            : std::fabs(-(TipPosition().x - ViewMiddle().x) - fingerDir * (W - startVisibility)) /
+                  splineInitialScale;
     SetCollidersEnabled(false);
     SetMotorEnabled(false);
     while (movingBackLerp < 1) {

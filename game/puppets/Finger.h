@@ -88,6 +88,9 @@ private:
     // Half the visible width of the main camera (0 without one).
     static float HalfVisibleWidth();
     static float CameraHalfHeight();
+    // Where the placement at the edges and the on-screen correction measure from: the middle
+    // of the view, which is the origin of the enclosing sub-scene (the world's without one).
+    engine::Vec2 ViewMiddle() const;
     engine::Vec3 TipPosition() const;
     engine::Rigidbody2D* SliderBody() const;
     void SetCollidersEnabled(bool on);

@@ -51,6 +51,9 @@ TEST_F(ChainPlayTest, BentBackTheFigureLetsGoSlidesInAgainAndTheSecondImpactEnds
         }
     }
     EXPECT_FLOAT_EQ(puppet->lerp, 1);
+    Image taut = Shoot("chain-taut");
+    EXPECT_GT(InkIn(taut, In("Chain", {0.1f, 0.53f}), {0.6f, 0.4f}), 40)
+        << "leant back, the figure holds the chain taut: no gap between its hands and the chain";
     finger.TouchUp(0);
     Wait(0.3f);
     EXPECT_EQ(Puppet(), nullptr) << "fully bent and let go, it hands back to the animation";

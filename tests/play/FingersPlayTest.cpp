@@ -34,6 +34,11 @@ TEST_F(FingersPlayTest, TheFingersCreepTogetherAndTheTouchOfTheTipsEndsTheSubSce
     Wait(1);
     Image start = Shoot("fingers-start");
     EXPECT_GT(InkIn(start, Tip(left), {1.2f, 1.2f}), 40) << "the left fingertip";
+    // Far apart the tips do not dodge, and level with the middle of the view nothing corrects
+    // them: the fingers stay at the height they were placed at.
+    const float middle = In("Fingers", {0, 0}).y;
+    EXPECT_NEAR(Prop("Fingers/Left Carriage")->position().y, middle, 0.05f);
+    EXPECT_NEAR(Prop("Fingers/Right Carriage")->position().y, middle, 0.05f);
 
     ASSERT_TRUE(WaitFor([&] { return controller->collided; }, 12)) << "the tips meet unaided";
     Image touch = Shoot("fingertips-touching");

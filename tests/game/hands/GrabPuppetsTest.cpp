@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/render/Camera.h"
+#include "game/animation/SimpleSpriteAnimationPlayer.h"
 #include "game/camera/MainCamera.h"
 #include "game/joints/HingeSpring.h"
 #include "game/joints/JointTestSupport.h"
-#include "game/animation/SimpleSpriteAnimationPlayer.h"
 #include "game/puppets/ChainPuppet.h"
 #include "game/puppets/FromToPuppet.h"
 #include "game/puppets/HandDisconnectPuppet.h"
@@ -149,6 +149,28 @@ TEST_F(FromToPuppetTest, DraggingAlongTheAxisBendsTheFigureAndClampsAtBothEnds) 
         EXPECT_NEAR(limb->localPosition().y, 2 * c.lerp, 1e-4f);
         EXPECT_NEAR(limb->localRotation(), 90 * c.lerp, 1e-3f);
         puppet->Step({{0, 0}, false, true, false}, 1.0f / 60);  // let go where it is
+        puppet->lerpVelocity = 0;
+    }
+}
+
+TEST_F(FromToPuppetTest, ATurnedAxisBendsOnlyWithTheTravelAlongIt) {
+    // The axis turned a quarter up: pointer travel upward bends, sideways travel does not.
+    auto* axis = GameObject::Create("Axis", root->transform())->transform();
+    axis->SetRotation(90);
+    puppet->direction = axis;
+    struct Case {
+        Vec2 moved;
+        float lerp;
+    };
+    for (const Case& c :
+         {Case{{0, 25}, 0.5f}, Case{{40, 0}, 0}, Case{{30, 20}, 0.4f}, Case{{0, -25}, 0}}) {
+        SCOPED_TRACE(testing::Message() << "moved " << c.moved.x << ", " << c.moved.y);
+        puppet->lerp = puppet->prevLerp = 0;
+        puppet->touchActive = false;
+        puppet->Step({{100, 100}, true, false, true}, 1.0f / 60);
+        puppet->Step({Vec2{100, 100} + c.moved, true, false, true}, 1.0f / 60);
+        EXPECT_NEAR(puppet->lerp, c.lerp, 1e-4f);
+        puppet->Step({{0, 0}, false, true, false}, 1.0f / 60);
         puppet->lerpVelocity = 0;
     }
 }
