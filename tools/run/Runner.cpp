@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
+#include "autoplay/Autoplay.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MutedAudioDevice.h"
@@ -32,6 +34,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/LaunchOptions.h"
 #include "game/core/StoryEvents.h"
+#include "monkey/Monkey.h"
 
 namespace runner {
 namespace fs = std::filesystem;
@@ -89,7 +92,8 @@ int Run(const RunOptions& o) {
 
     const char* buildData = std::getenv("LE_BUILD_DATA_DIR");
     fs::path sourceData = o.dataDir.empty() ? fs::path(LE_SOURCE_DATA_DIR) : fs::path(o.dataDir);
-    engine::DataPaths::SetRoots({buildData && *buildData ? fs::path(buildData) : fs::path(LE_BUILD_DATA_DIR), sourceData});
+    engine::DataPaths::SetRoots(
+        {buildData && *buildData ? fs::path(buildData) : fs::path(LE_BUILD_DATA_DIR), sourceData});
     engine::ProjectSettings::Reload();
 
     // A folder of its own unless one is given; it is removed when the run ends.
@@ -143,21 +147,29 @@ int Run(const RunOptions& o) {
     game::ScreenManager::SetPlatformDpiSource([dpi] { return dpi; });
 
     int exitCode = 0;
+    autoplay::AutoplayResult autoplayResult;
+    monkey::MonkeyResult monkeyResult;
+    double wallSeconds = 0;
     int levelCount = -1;  // the loadable levels, once the story scene is loaded
     auto levelBeyondRange = [&] { return o.level && levelCount >= 0 && *o.level >= levelCount; };
     {
         engine::Runtime runtime;
         if (!window)
-            runtime.GetOrAddSystem<engine::RenderSystem>(std::make_unique<engine::HeadlessBackend>(screen));
+            runtime.GetOrAddSystem<engine::RenderSystem>(
+                std::make_unique<engine::HeadlessBackend>(screen));
         engine::AudioSystem::current().UseDevice(std::make_unique<engine::MutedAudioDevice>());
         engine::InputSystem::current().SetMousePresent(true);
 
-        auto entered = game::StoryEvents::OnSubSceneEntered().Add([&](const std::string& name, int level) {
-            report.subScenes.push_back({{"name", name}, {"level", level}, {"time", engine::Time::time()}});
-        });
-        auto ended = game::StoryEvents::OnEndingTaken().Add([&](const std::string& from, const std::string& ending) {
-            report.endings.push_back({{"subScene", from}, {"ending", ending}, {"time", engine::Time::time()}});
-        });
+        auto entered =
+            game::StoryEvents::OnSubSceneEntered().Add([&](const std::string& name, int level) {
+                report.subScenes.push_back(
+                    {{"name", name}, {"level", level}, {"time", engine::Time::time()}});
+            });
+        auto ended = game::StoryEvents::OnEndingTaken().Add(
+            [&](const std::string& from, const std::string& ending) {
+                report.endings.push_back(
+                    {{"subScene", from}, {"ending", ending}, {"time", engine::Time::time()}});
+            });
 
         // --level is checked against the story once its scene is loaded, before the start
         // screen jumps: out of range, the start screen is left its own start (which stores
@@ -170,14 +182,28 @@ int Run(const RunOptions& o) {
         });
 
         std::unique_ptr<engine::InputPlayer> player;
+        const auto wallStart = std::chrono::steady_clock::now();
         try {
             if (!o.inputFile.empty())
-                player = std::make_unique<engine::InputPlayer>(engine::InputScript::Load(o.inputFile));
+                player =
+                    std::make_unique<engine::InputPlayer>(engine::InputScript::Load(o.inputFile));
             const auto& settings = engine::ProjectSettings::Get();
-            if (settings.firstScene.empty()) throw engine::Error("project.json names no \"firstScene\"");
+            if (settings.firstScene.empty())
+                throw engine::Error("project.json names no \"firstScene\"");
             engine::SceneManager::LoadScene(settings.firstScene);
 
-            int frames = static_cast<int>(std::llround(o.seconds / kFrame));
+            if (o.autoplay) {
+                autoplay::AutoplaySettings settings;
+                settings.stuckAfter = o.stuckAfter;
+                // The game reads taps and swipes in pixels; the solvers' are for 640 × 360.
+                settings.pixelScale = static_cast<float>(o.screenHeight) / 360.0f;
+                autoplayResult = autoplay::PlayStory(runtime, settings);
+            } else if (o.monkey) {
+                monkeyResult =
+                    monkey::Play(runtime, {o.seconds, o.seed, o.screenWidth, o.screenHeight});
+            }
+            int frames =
+                o.autoplay || o.monkey ? 0 : static_cast<int>(std::llround(o.seconds / kFrame));
             for (int i = 1; i <= frames; ++i) {
                 if (player) player->PushDue(i * kFrame);
                 runtime.StepFrame(static_cast<float>(kFrame));
@@ -190,6 +216,8 @@ int Run(const RunOptions& o) {
         } catch (const std::exception& e) {
             engine::Log::Error(e.what());
         }
+        wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         game::StoryEvents::OnSubSceneEntered().Remove(entered);
         game::StoryEvents::OnEndingTaken().Remove(ended);
         engine::SceneManager::OnSceneLoaded().Remove(levelCheck);
@@ -207,20 +235,51 @@ int Run(const RunOptions& o) {
         return 2;
     }
     if (!report.errors.empty()) exitCode = 1;
+    const long peakKiB = monkey::PeakMemoryKiB();
+    if (o.autoplay) {
+        if (autoplayResult.finished)
+            std::printf(
+                "autoplay: the story played to the end of the credits in %.1f s of play, "
+                "%.1f s on the clock; peak memory %ld MiB\n",
+                autoplayResult.seconds, wallSeconds, peakKiB / 1024);
+        else
+            std::fprintf(stderr, "run: autoplay %s\n", autoplayResult.message.c_str());
+        if (!autoplayResult.finished) exitCode = 3;
+    }
+    if (o.monkey)
+        std::printf(
+            "monkey: %d gestures in %.0f s of play at seed %llu, %.1f s on the clock; "
+            "%zu errors logged; peak memory %ld MiB\n",
+            monkeyResult.gestures, o.seconds, o.seed, wallSeconds, report.errors.size(),
+            peakKiB / 1024);
     Json out = {
-        {"seconds", o.seconds},
+        {"seconds", o.autoplay ? autoplayResult.seconds : o.seconds},
         {"seed", o.seed},
         {"screen", {o.screenWidth, o.screenHeight}},
         {"subScenesEntered", report.subScenes},
         {"endingsTaken", report.endings},
-        {"progress", engine::PlayerPrefs::HasKey("levelProgress") ? Json(engine::PlayerPrefs::GetInt("levelProgress")) : Json()},
+        {"progress", engine::PlayerPrefs::HasKey("levelProgress")
+                         ? Json(engine::PlayerPrefs::GetInt("levelProgress"))
+                         : Json()},
         {"analytics", AnalyticsEvents()},
         {"errors", report.errors},
         {"warnings", report.warnings},
         // Null when the folder was a temporary one: it is gone when the report is read.
         {"prefs", temporaryPrefs ? Json() : Json(engine::Utf8::Escape(prefs.string()))},
     };
-    if (!o.screenshotFile.empty()) out["screenshot"] = report.screenshotTaken ? Json(o.screenshotFile) : Json();
+    out["peakMemoryKiB"] = peakKiB;
+    out["wallSeconds"] = wallSeconds;
+    if (o.autoplay)
+        out["autoplay"] = {
+            {"finished", autoplayResult.finished},
+            {"stuckIn", autoplayResult.stuckIn.empty() ? Json() : Json(autoplayResult.stuckIn)},
+            {"message", autoplayResult.message},
+            {"seconds", autoplayResult.seconds}};
+    if (o.monkey)
+        out["monkey"] = {{"gestures", monkeyResult.gestures},
+                         {"lastGesture", monkeyResult.lastGesture}};
+    if (!o.screenshotFile.empty())
+        out["screenshot"] = report.screenshotTaken ? Json(o.screenshotFile) : Json();
     engine::Log::RemoveListener(logListener);
     removeTemporaryPrefs();
     if (!o.reportFile.empty()) {

@@ -1,0 +1,28 @@
+// The autoplay: plays the story from the start screen to the end of the credits, handing
+// each sub-scene to its solver, on the virtual clock and as fast as the machine steps it.
+#pragma once
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace autoplay {
+
+struct AutoplaySettings {
+    double stuckAfter = 120;  // virtual seconds without an ending before giving up
+    float pixelScale = 1;     // screen pixels per pixel of a 640 × 360 screen
+};
+
+struct AutoplayResult {
+    bool finished = false;  // the credits ended and the level menu opened
+    std::string stuckIn;    // the sub-scene it got stuck in, when it did
+    std::string message;    // what went wrong, when something did
+    double seconds = 0;     // virtual time played
+};
+
+// Plays the loaded story in `runtime`. Bad data a solver needs (a missing object) is
+// reported in the result's message, naming the sub-scene; nothing is thrown.
+AutoplayResult PlayStory(engine::Runtime& runtime, const AutoplaySettings& settings);
+
+}  // namespace autoplay
