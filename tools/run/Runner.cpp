@@ -78,6 +78,23 @@ Json AnalyticsEvents() {
     return events;
 }
 
+// Per sub-scene: frames, the mean and dearest frame's main-thread CPU in milliseconds and
+// as a share of the 16.7 ms of a 60 Hz frame, the mean draw calls.
+Json FrameCostsJson(const std::vector<autoplay::FrameCost>& costs) {
+    Json out = Json::array();
+    for (const auto& c : costs) {
+        if (c.frames == 0) continue;
+        const double mean = c.cpuSeconds / c.frames;
+        out.push_back({{"subScene", c.subScene},
+                       {"frames", c.frames},
+                       {"meanCpuMs", mean * 1e3},
+                       {"maxCpuMs", c.maxCpuSeconds * 1e3},
+                       {"budgetPercent", 100 * mean / kFrame},
+                       {"drawCallsPerFrame", static_cast<double>(c.drawCalls) / c.frames}});
+    }
+    return out;
+}
+
 }  // namespace
 
 int Run(const RunOptions& o) {
@@ -274,7 +291,10 @@ int Run(const RunOptions& o) {
             {"finished", autoplayResult.finished},
             {"stuckIn", autoplayResult.stuckIn.empty() ? Json() : Json(autoplayResult.stuckIn)},
             {"message", autoplayResult.message},
-            {"seconds", autoplayResult.seconds}};
+            {"seconds", autoplayResult.seconds},
+            {"storyLoadSeconds", autoplayResult.storyLoadSeconds},
+            {"startToInteractiveSeconds", autoplayResult.startToInteractiveSeconds},
+            {"frameCosts", FrameCostsJson(autoplayResult.frameCosts)}};
     if (o.monkey)
         out["monkey"] = {{"gestures", monkeyResult.gestures},
                          {"lastGesture", monkeyResult.lastGesture}};

@@ -1,7 +1,9 @@
 #include "Autoplay.h"
 
+#include <chrono>
 #include "Player.h"
 #include "Solvers.h"
+#include "engine/core/Find.h"
 #include "engine/core/Time.h"
 #include "game/core/ObjectFSM.h"
 #include "game/gui/GameGUI.h"
@@ -13,7 +15,19 @@ AutoplayResult PlayStory(engine::Runtime& runtime, const AutoplaySettings& setti
     Player p(runtime, settings.stuckAfter, settings.pixelScale);
     try {
         // The start screen goes into the story by itself: to the run on a first start.
-        while (p.entries().empty()) p.Step();
+        const auto start = std::chrono::steady_clock::now();
+        while (p.entries().empty()) {
+            const bool loaded = engine::FindRootObject("Story") != nullptr;
+            const auto before = std::chrono::steady_clock::now();
+            p.Step();
+            // The boot loads the story within a frame: that frame is the load.
+            if (!loaded && engine::FindRootObject("Story"))
+                result.storyLoadSeconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - before)
+                        .count();
+        }
+        result.startToInteractiveSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         while (!p.storyOver()) {
             const std::string name = p.current();
             Solver solve = SolverFor(name);
@@ -42,6 +56,7 @@ AutoplayResult PlayStory(engine::Runtime& runtime, const AutoplaySettings& setti
                          ": " + e.what();
     }
     p.Up();
+    result.frameCosts = p.frameCosts();
     result.seconds = engine::Time::time();
     return result;
 }

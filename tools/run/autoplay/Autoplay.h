@@ -2,6 +2,8 @@
 // each sub-scene to its solver, on the virtual clock and as fast as the machine steps it.
 #pragma once
 #include <string>
+#include <vector>
+#include "Player.h"
 
 namespace engine {
 class Runtime;
@@ -19,6 +21,11 @@ struct AutoplayResult {
     std::string stuckIn;    // the sub-scene it got stuck in, when it did
     std::string message;    // what went wrong, when something did
     double seconds = 0;     // virtual time played
+    std::vector<FrameCost> frameCosts;
+    // Wall time from the first scene's load to the first frame after the first sub-scene
+    // was entered: what a player waits from the start to a story that answers.
+    double startToInteractiveSeconds = 0;
+    double storyLoadSeconds = 0;  // wall time of the frame that loaded the story scene
 };
 
 // Plays the loaded story in `runtime`. Bad data a solver needs (a missing object) is

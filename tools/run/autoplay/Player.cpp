@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "game/core/StoryEvents.h"
 
 namespace autoplay {
@@ -45,8 +47,31 @@ double Player::time() const {
     return engine::Time::time();
 }
 
+namespace {
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+}  // namespace
+
+FrameCost& Player::CostOf(const std::string& subScene) {
+    for (FrameCost& c : costs_)
+        if (c.subScene == subScene) return c;
+    costs_.push_back({subScene});
+    return costs_.back();
+}
+
 void Player::Step() {
+    // The frame counts for the sub-scene it began in.
+    FrameCost& cost = CostOf(current().empty() ? "start" : current());
+    const double before = ThreadCpuSeconds();
     runtime_.StepFrame(kFrameSeconds);
+    const double spent = ThreadCpuSeconds() - before;
+    cost.frames += 1;
+    cost.cpuSeconds += spent;
+    cost.maxCpuSeconds = std::max(cost.maxCpuSeconds, spent);
+    cost.drawCalls += engine::RenderSystem::current().lastFrame().drawCalls();
     if (storyOver_ || time() - lastProgress_ <= stuckAfter_) return;
     const std::string where = current().empty() ? "the start" : current();
     char what[200];

@@ -31,6 +31,15 @@ struct Entry {
     int level;
     double time;
 };
+// What the frames of one sub-scene cost, over all its visits.
+struct FrameCost {
+    std::string subScene;
+    int frames = 0;
+    double cpuSeconds = 0;     // the main thread's CPU time, summed
+    double maxCpuSeconds = 0;  // of the dearest frame
+    long drawCalls = 0;        // summed
+};
+
 struct EndingTaken {
     std::string subScene, ending;
     double time;
@@ -101,8 +110,13 @@ public:
     // The whole story is played: the credits ended into the curtain.
     bool storyOver() const { return storyOver_; }
     double time() const;
+    // The cost of the frames stepped, per sub-scene in the order first entered; the frames
+    // before the first entrance count under "start".
+    const std::vector<FrameCost>& frameCosts() const { return costs_; }
 
 private:
+    FrameCost& CostOf(const std::string& subScene);
+
     engine::Runtime& runtime_;
     engine::ScriptedInput finger_;
     double stuckAfter_;
@@ -110,6 +124,7 @@ private:
     bool down_ = false;
     std::vector<Entry> entries_;
     std::vector<EndingTaken> endings_;
+    std::vector<FrameCost> costs_;
     size_t visitEntry_ = 0;
     double lastProgress_ = 0;  // virtual time of the last entrance or ending
     bool storyOver_ = false;
