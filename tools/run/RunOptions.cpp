@@ -8,7 +8,7 @@ namespace runner {
 const char* kUsage =
     "usage: run [--data DIR] [--prefs DIR] [--seed N] [--screen WxH] [--dpi D] [--level N]\n"
     "           [--seconds S] [--input FILE] [--report FILE] [--screenshot FILE --at S]\n"
-    "           [--autoplay [--stuck-after S] | --monkey] [--help]\n";
+    "           [--autoplay [--stuck-after S] [--shots DIR] | --monkey] [--help]\n";
 
 const char* kHelp =
     "Plays the game headless on a virtual clock at 60 frames per second.\n"
@@ -25,6 +25,7 @@ const char* kHelp =
     "  --autoplay         play the story from the start screen to the end of the credits,\n"
     "                     as a player would (--seconds does not apply)\n"
     "  --stuck-after S    the autoplay gives up after S seconds without an ending (default 120)\n"
+    "  --shots DIR        the autoplay saves a picture of each sub-scene entered, a second in\n"
     "  --monkey           random taps, drags and swipes for --seconds at --seed\n"
     "Exits 0 on a clean run, 1 when an error was logged, 2 on bad usage, 3 when the autoplay\n"
     "got stuck or did not reach the end.\n";
@@ -102,6 +103,8 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
             sawAt = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--shots") {
+            if (!value(o.shotsDir)) return std::nullopt;
         } else if (a == "--monkey") {
             o.monkey = true;
         } else if (a == "--stuck-after") {
@@ -121,6 +124,8 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
         return error =
                    "--input goes with neither --autoplay nor --monkey: they make their own input",
                std::nullopt;
+    if (!o.shotsDir.empty() && !o.autoplay)
+        return error = "--shots goes with --autoplay", std::nullopt;
     if (sawStuckAfter && !o.autoplay)
         return error = "--stuck-after goes with --autoplay", std::nullopt;
     if (o.autoplay && !o.screenshotFile.empty())

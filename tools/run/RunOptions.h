@@ -20,6 +20,7 @@ struct RunOptions {
     double screenshotAt = 0;     // --at S
     bool autoplay = false;       // --autoplay: play the story to the end of the credits
     double stuckAfter = 120;     // --stuck-after S: the autoplay gives up after S without an ending
+    std::string shotsDir;        // --shots DIR: the autoplay saves a picture of each sub-scene
     bool monkey = false;         // --monkey: random gestures for --seconds
     bool help = false;           // --help (or -h): print the usage, run nothing
 };

@@ -143,7 +143,7 @@ int Run(const RunOptions& o) {
 
     // The real GLES3 renderer only when a picture is asked for (SDL's offscreen driver).
     std::unique_ptr<engine::Window> window;
-    if (!o.screenshotFile.empty()) {
+    if (!o.screenshotFile.empty() || !o.shotsDir.empty()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::WindowSettings ws;
         ws.width = o.screenWidth;
@@ -214,6 +214,7 @@ int Run(const RunOptions& o) {
                 settings.stuckAfter = o.stuckAfter;
                 // The game reads taps and swipes in pixels; the solvers' are for 640 × 360.
                 settings.pixelScale = static_cast<float>(o.screenHeight) / 360.0f;
+                settings.shotsDir = o.shotsDir;
                 autoplayResult = autoplay::PlayStory(runtime, settings);
             } else if (o.monkey) {
                 monkeyResult =

@@ -13,6 +13,7 @@ namespace autoplay {
 AutoplayResult PlayStory(engine::Runtime& runtime, const AutoplaySettings& settings) {
     AutoplayResult result;
     Player p(runtime, settings.stuckAfter, settings.pixelScale);
+    if (!settings.shotsDir.empty()) p.SaveShotsIn(settings.shotsDir);
     try {
         // The start screen goes into the story by itself: to the run on a first start.
         const auto start = std::chrono::steady_clock::now();

@@ -14,6 +14,7 @@ namespace autoplay {
 struct AutoplaySettings {
     double stuckAfter = 120;  // virtual seconds without an ending before giving up
     float pixelScale = 1;     // screen pixels per pixel of a 640 × 360 screen
+    std::string shotsDir;     // when given, a picture of each sub-scene a second after entry
 };
 
 struct AutoplayResult {

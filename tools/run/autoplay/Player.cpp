@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -23,6 +24,7 @@ Player::Player(engine::Runtime& runtime, double stuckAfter, float pixelScale)
     enteredId_ =
         game::StoryEvents::OnSubSceneEntered().Add([this](const std::string& name, int level) {
             entries_.push_back({name, level, time()});
+            if (!shotsDir_.empty()) shotDue_ = time() + 1.0;
             lastProgress_ = time();
             std::printf("%9.2f s  entered %s%s\n", time(), name.c_str(),
                         level >= 0 ? (" (level " + std::to_string(level) + ")").c_str() : "");
@@ -72,12 +74,25 @@ void Player::Step() {
     cost.cpuSeconds += spent;
     cost.maxCpuSeconds = std::max(cost.maxCpuSeconds, spent);
     cost.drawCalls += engine::RenderSystem::current().lastFrame().drawCalls();
+    if (shotDue_ >= 0 && time() >= shotDue_) {
+        shotDue_ = -1;
+        char name[160];
+        std::snprintf(name, sizeof name, "%02zu-%s.png", entries_.size(), current().c_str());
+        const std::string path = (std::filesystem::path(shotsDir_) / name).string();
+        if (!engine::RenderSystem::current().SaveScreenshot(path))
+            throw engine::Error("autoplay: cannot save the picture '" + path + "'");
+    }
     if (storyOver_ || time() - lastProgress_ <= stuckAfter_) return;
     const std::string where = current().empty() ? "the start" : current();
     char what[200];
     std::snprintf(what, sizeof what, "stuck in %s: no ending within %.0f s (at %.1f s)",
                   where.c_str(), stuckAfter_, time());
     throw Stuck(where, what);
+}
+
+void Player::SaveShotsIn(const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    shotsDir_ = dir;
 }
 
 void Player::Wait(float seconds) {

@@ -113,6 +113,9 @@ public:
     // The cost of the frames stepped, per sub-scene in the order first entered; the frames
     // before the first entrance count under "start".
     const std::vector<FrameCost>& frameCosts() const { return costs_; }
+    // A picture of each sub-scene a second after it is entered, as NN-<name>.png in `dir`
+    // (made when missing); needs the real renderer.
+    void SaveShotsIn(const std::string& dir);
 
 private:
     FrameCost& CostOf(const std::string& subScene);
@@ -128,6 +131,9 @@ private:
     size_t visitEntry_ = 0;
     double lastProgress_ = 0;  // virtual time of the last entrance or ending
     bool storyOver_ = false;
+    std::string shotsDir_;
+    double shotDue_ = -1;  // virtual time of the next picture, or -1
+
     int enteredId_ = 0, endedId_ = 0;
 };
 
