@@ -1,6 +1,7 @@
 #include "Autoplay.h"
 
 #include <chrono>
+#include <cstdio>
 #include "Player.h"
 #include "Solvers.h"
 #include "engine/core/Find.h"
@@ -12,6 +13,8 @@ namespace autoplay {
 
 AutoplayResult PlayStory(engine::Runtime& runtime, const AutoplaySettings& settings) {
     AutoplayResult result;
+    // Each line as it happens, so that a run cut short still shows how far it came.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Player p(runtime, settings.stuckAfter, settings.pixelScale);
     if (!settings.shotsDir.empty()) p.SaveShotsIn(settings.shotsDir);
     try {
