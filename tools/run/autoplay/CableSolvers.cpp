@@ -23,7 +23,7 @@ void SolveFirstCable(Player& p) {
     auto* plug = Player::Get<game::Plug>("First Cable/Plug");
     auto* socket = Player::Get<game::Plug>("First Cable/Socket");
     PlugInto(p, plug, socket);
-    p.WaitFor([] { return false; }, 2);
+    p.WaitToLeave(2);
 }
 
 // Before the row is done a press goes to the row. After it, the knob is pulled out, the
@@ -34,7 +34,7 @@ void SolveButton(Player& p) {
     auto* button = Player::Get<game::Clickable>("Button/Button");
     if (!script->stupsFinished) {
         PressClickable(p, button);
-        p.WaitFor([] { return false; }, 3);
+        p.WaitToLeave(3);
         return;
     }
     game::Plug* knob = script->knob.get();
@@ -49,7 +49,7 @@ void SolveButton(Player& p) {
     }
     p.Wait(1);  // the cable falls
     PlugInto(p, cable, Player::Get<game::Plug>("Button/Floor Socket"));
-    p.WaitFor([] { return false; }, 3);
+    p.WaitToLeave(3);
 }
 
 // The two cables go by the script's state: the first cable in, then the second; both out;
@@ -93,7 +93,7 @@ void SolveTwoCables(Player& p) {
             break;
         }
     }
-    p.WaitFor([] { return false; }, 2);
+    p.WaitToLeave(2);
 }
 
 // Both pairs plugged in and let go.
@@ -104,7 +104,7 @@ void SolveTwoPairs(Player& p) {
         auto* socket = Player::Get<game::Plug>(std::string("Two Pairs/") + pair + "/Socket");
         if (!p.Left() && plug->plugged.get() != socket) PlugInto(p, plug, socket);
     }
-    p.WaitFor([] { return false; }, 3);
+    p.WaitToLeave(3);
 }
 
 }  // namespace autoplay

@@ -54,7 +54,7 @@ void ThrowThePins(Player& p, game::ObjectFSM* machine) {
         for (int i : {1, 2})
             if (!p.Left() && PinInView(ChangePin(i)))
                 Fling(p, ChangePin(i), {i == 1 ? -3.0f : 3.0f, 1.5f}, 0.15f);
-        p.WaitFor([] { return false; }, 2);
+        p.WaitToLeave(2);
     }
 }
 

@@ -96,7 +96,7 @@ void SolveWalkers(Player& p) {
     p.Down({p.px(6), engine::Display::windowSize().height / 2.0f});
     p.WaitFor([&] { return !chain.get() || chain->atFinalPosition; }, 15);
     p.Up();
-    p.WaitFor([] { return false; }, 40);
+    p.WaitToLeave(40);
 }
 
 }  // namespace autoplay

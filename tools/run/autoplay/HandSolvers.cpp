@@ -23,12 +23,12 @@ void SolveTwoHands(Player& p) {
     const engine::Vec2 palm =
         Player::Find("Two Hands/Right Hand")->position().xy() + engine::Vec2{0.9f, 0};
     p.Drag({palm, palm + engine::Vec2{1.5f, 0}}, 6, 1.2f);
-    p.WaitFor([] { return false; }, 8);
+    p.WaitToLeave(8);
 }
 
 // The fingers creep together and touch by themselves.
 void SolveFingers(Player& p) {
-    p.WaitFor([] { return false; }, 20);
+    p.WaitToLeave(20);
 }
 
 // Once bendable, the figure is pressed and dragged back until it lets go.
@@ -59,7 +59,7 @@ void SolveHandsAndFingers(Player& p) {
     const engine::Vec2 mark = trigger->triggerObjects.front()->transform()->position().xy();
     const engine::Vec2 palm = trigger->transform()->position().xy();
     p.Drag({palm, mark}, 6, 0.4f, [&] { return trigger->ended; });
-    p.WaitFor([] { return false; }, 4);
+    p.WaitToLeave(4);
 }
 
 // The hanging hand into its socket; with the finger out, the switch pressed until the
@@ -82,7 +82,7 @@ void SolveLightSwitch(Player& p) {
     p.Wait(1);
     for (int press = 0; press < 6 && !p.Left(); ++press) {
         p.TapWorld(button->transform()->position().xy());
-        p.WaitFor([] { return false; }, 1.5f);
+        p.WaitToLeave(1.5f);
     }
 }
 

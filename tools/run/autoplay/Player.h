@@ -60,6 +60,10 @@ public:
     void Wait(float seconds);
     // Steps until `done` holds or `seconds` pass (or the sub-scene is left); true when held.
     bool WaitFor(const std::function<bool()>& done, float seconds);
+    // Steps until the sub-scene is left or `seconds` pass: the story's own time after a move.
+    void WaitToLeave(float seconds) {
+        WaitFor([] { return false; }, seconds);
+    }
 
     // Input, in screen pixels from the bottom left.
     void TapScreen(engine::Vec2 screen, float hold = 0.1f);

@@ -9,11 +9,11 @@ void SolveTitle(Player& p) {
     p.Wait(1.5f);  // the lettering comes in before a press counts
     const engine::PixelSize screen = engine::Display::windowSize();
     p.TapScreen({screen.width * 0.5f, screen.height * 0.5f});
-    p.WaitFor([] { return false; }, 2);
+    p.WaitToLeave(2);
 }
 
 void SolveCredits(Player& p) {
-    p.WaitFor([] { return false; }, 30);
+    p.WaitToLeave(30);
 }
 
 }  // namespace autoplay
