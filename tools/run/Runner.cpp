@@ -90,8 +90,16 @@ Json FrameCostsJson(const std::vector<autoplay::FrameCost>& costs) {
                        {"meanCpuMs", mean * 1e3},
                        {"maxCpuMs", c.maxCpuSeconds * 1e3},
                        {"budgetPercent", 100 * mean / kFrame},
-                       {"drawCallsPerFrame", static_cast<double>(c.drawCalls) / c.frames}});
+                       {"drawCallsPerFrame", static_cast<double>(c.drawCalls) / c.frames},
+                       {"overBudget", c.overBudget}});
     }
+    return out;
+}
+
+Json SlowFramesJson(const std::vector<autoplay::SlowFrame>& frames) {
+    Json out = Json::array();
+    for (const auto& f : frames)
+        out.push_back({{"subScene", f.subScene}, {"time", f.time}, {"cpuMs", f.cpuSeconds * 1e3}});
     return out;
 }
 
@@ -295,7 +303,8 @@ int Run(const RunOptions& o) {
             {"seconds", autoplayResult.seconds},
             {"storyLoadSeconds", autoplayResult.storyLoadSeconds},
             {"startToInteractiveSeconds", autoplayResult.startToInteractiveSeconds},
-            {"frameCosts", FrameCostsJson(autoplayResult.frameCosts)}};
+            {"frameCosts", FrameCostsJson(autoplayResult.frameCosts)},
+            {"slowFrames", SlowFramesJson(autoplayResult.slowFrames)}};
     if (o.monkey)
         out["monkey"] = {{"gestures", monkeyResult.gestures},
                          {"lastGesture", monkeyResult.lastGesture}};

@@ -61,6 +61,7 @@ AutoplayResult PlayStory(engine::Runtime& runtime, const AutoplaySettings& setti
     }
     p.Up();
     result.frameCosts = p.frameCosts();
+    result.slowFrames = p.slowFrames();
     result.seconds = engine::Time::time();
     return result;
 }

@@ -23,6 +23,7 @@ struct AutoplayResult {
     std::string message;    // what went wrong, when something did
     double seconds = 0;     // virtual time played
     std::vector<FrameCost> frameCosts;
+    std::vector<SlowFrame> slowFrames;
     // Wall time from the first scene's load to the first frame after the first sub-scene
     // was entered: what a player waits from the start to a story that answers.
     double startToInteractiveSeconds = 0;

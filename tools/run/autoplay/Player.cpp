@@ -67,12 +67,17 @@ FrameCost& Player::CostOf(const std::string& subScene) {
 void Player::Step() {
     // The frame counts for the sub-scene it began in.
     FrameCost& cost = CostOf(current().empty() ? "start" : current());
+    const double startedAt = time();
     const double before = ThreadCpuSeconds();
     runtime_.StepFrame(kFrameSeconds);
     const double spent = ThreadCpuSeconds() - before;
     cost.frames += 1;
     cost.cpuSeconds += spent;
     cost.maxCpuSeconds = std::max(cost.maxCpuSeconds, spent);
+    if (spent > kFrameSeconds) {
+        cost.overBudget += 1;
+        if (slow_.size() < 50) slow_.push_back({cost.subScene, startedAt, spent});
+    }
     cost.drawCalls += engine::RenderSystem::current().lastFrame().drawCalls();
     if (shotDue_ >= 0 && time() >= shotDue_) {
         shotDue_ = -1;

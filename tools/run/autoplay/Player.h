@@ -38,6 +38,14 @@ struct FrameCost {
     double cpuSeconds = 0;     // the main thread's CPU time, summed
     double maxCpuSeconds = 0;  // of the dearest frame
     long drawCalls = 0;        // summed
+    int overBudget = 0;        // frames above the 16.7 ms of a 60 Hz frame
+};
+
+// A frame whose main-thread CPU went over the 16.7 ms of a 60 Hz frame: a hitch a player sees.
+struct SlowFrame {
+    std::string subScene;
+    double time;  // virtual, at the frame's start
+    double cpuSeconds;
 };
 
 struct EndingTaken {
@@ -117,6 +125,8 @@ public:
     // The cost of the frames stepped, per sub-scene in the order first entered; the frames
     // before the first entrance count under "start".
     const std::vector<FrameCost>& frameCosts() const { return costs_; }
+    // The first slow frames (up to 50), in order.
+    const std::vector<SlowFrame>& slowFrames() const { return slow_; }
     // A picture of each sub-scene a second after it is entered, as NN-<name>.png in `dir`
     // (made when missing); needs the real renderer.
     void SaveShotsIn(const std::string& dir);
@@ -132,6 +142,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<EndingTaken> endings_;
     std::vector<FrameCost> costs_;
+    std::vector<SlowFrame> slow_;
     size_t visitEntry_ = 0;
     double lastProgress_ = 0;  // virtual time of the last entrance or ending
     bool storyOver_ = false;
