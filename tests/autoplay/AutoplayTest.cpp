@@ -78,10 +78,10 @@ TEST(AutoplayTest, AStuckRunExitsThreeNamingTheSubScene) {
 TEST(AutoplayTest, OptionsThatDoNotGoTogetherAreUsageErrors) {
     testsupport::TempDir dir;
     const std::string input = "'" + dir.Write("input.jsonl", "").string() + "'";
-    for (const std::string& args : std::vector<std::string>{
-             "--autoplay --monkey", "--stuck-after 5 --seconds 1", "--autoplay --input " + input,
-             "--monkey --input " + input, "--autoplay --stuck-after 0",
-             "--autoplay --screenshot a.png", "--shots d --seconds 1"}) {
+    for (const std::string& args :
+         std::vector<std::string>{"--stuck-after 5 --seconds 1", "--autoplay --input " + input,
+                                  "--monkey --input " + input, "--autoplay --stuck-after 0",
+                                  "--autoplay --screenshot a.png", "--shots d --seconds 1"}) {
         auto r = RunRunner(args, dir.path() / "usage.json");
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
         EXPECT_THAT(r.output, HasSubstr("usage: run")) << args;

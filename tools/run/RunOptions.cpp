@@ -8,7 +8,7 @@ namespace runner {
 const char* kUsage =
     "usage: run [--data DIR] [--prefs DIR] [--seed N] [--screen WxH] [--dpi D] [--level N]\n"
     "           [--seconds S] [--input FILE] [--report FILE] [--screenshot FILE --at S]\n"
-    "           [--autoplay [--stuck-after S] [--shots DIR] | --monkey] [--help]\n";
+    "           [--autoplay [--stuck-after S] [--shots DIR]] [--monkey] [--help]\n";
 
 const char* kHelp =
     "Plays the game headless on a virtual clock at 60 frames per second.\n"
@@ -26,7 +26,8 @@ const char* kHelp =
     "                     as a player would (--seconds does not apply)\n"
     "  --stuck-after S    the autoplay gives up after S seconds without an ending (default 120)\n"
     "  --shots DIR        the autoplay saves a picture of each sub-scene entered, a second in\n"
-    "  --monkey           random taps, drags and swipes for --seconds at --seed\n"
+    "  --monkey           random taps, drags and swipes for --seconds at --seed; with\n"
+    "                     --autoplay, for --seconds in each sub-scene before it is solved\n"
     "Exits 0 on a clean run, 1 when an error was logged, 2 on bad usage, 3 when the autoplay\n"
     "got stuck or did not reach the end.\n";
 
@@ -118,8 +119,6 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
             return std::nullopt;
         }
     }
-    if (o.autoplay && o.monkey)
-        return error = "--autoplay and --monkey go one at a time", std::nullopt;
     if ((o.autoplay || o.monkey) && !o.inputFile.empty())
         return error =
                    "--input goes with neither --autoplay nor --monkey: they make their own input",

@@ -61,6 +61,7 @@ struct Report {
     Json errors = Json::array();
     Json warnings = Json::array();
     bool screenshotTaken = false;
+    double firstErrorAt = -1;  // virtual time of the first error, -1 without one
 };
 
 Json AnalyticsEvents() {
@@ -109,8 +110,11 @@ int Run(const RunOptions& o) {
     Report report;
     int logListener = engine::Log::AddListener([&](const engine::LogEntry& e) {
         // A message may quote bytes that are not UTF-8, which JSON cannot hold.
-        if (e.level == engine::LogLevel::Error)
+        if (e.level == engine::LogLevel::Error) {
+            // When the first went wrong, so that the same seed can be replayed to just before.
+            if (report.errors.empty()) report.firstErrorAt = engine::Time::time();
             report.errors.push_back(engine::Utf8::Escape(e.message));
+        }
         if (e.level == engine::LogLevel::Warning)
             report.warnings.push_back(engine::Utf8::Escape(e.message));
     });
@@ -223,6 +227,12 @@ int Run(const RunOptions& o) {
                 // The game reads taps and swipes in pixels; the solvers' are for 640 × 360.
                 settings.pixelScale = static_cast<float>(o.screenHeight) / 360.0f;
                 settings.shotsDir = o.shotsDir;
+                if (o.monkey) {
+                    settings.monkeySeconds = o.seconds;
+                    settings.seed = o.seed;
+                    settings.screenWidth = o.screenWidth;
+                    settings.screenHeight = o.screenHeight;
+                }
                 autoplayResult = autoplay::PlayStory(runtime, settings);
             } else if (o.monkey) {
                 monkeyResult =
@@ -272,7 +282,7 @@ int Run(const RunOptions& o) {
             std::fprintf(stderr, "run: autoplay %s\n", autoplayResult.message.c_str());
         if (!autoplayResult.finished) exitCode = 3;
     }
-    if (o.monkey)
+    if (o.monkey && !o.autoplay)
         std::printf(
             "monkey: %d gestures in %.0f s of play at seed %llu, %.1f s on the clock; "
             "%zu errors logged; peak memory %ld MiB\n",
@@ -289,6 +299,7 @@ int Run(const RunOptions& o) {
                          : Json()},
         {"analytics", AnalyticsEvents()},
         {"errors", report.errors},
+        {"firstErrorAt", report.firstErrorAt >= 0 ? Json(report.firstErrorAt) : Json()},
         {"warnings", report.warnings},
         // Null when the folder was a temporary one: it is gone when the report is read.
         {"prefs", temporaryPrefs ? Json() : Json(engine::Utf8::Escape(prefs.string()))},
@@ -304,8 +315,9 @@ int Run(const RunOptions& o) {
             {"storyLoadSeconds", autoplayResult.storyLoadSeconds},
             {"startToInteractiveSeconds", autoplayResult.startToInteractiveSeconds},
             {"frameCosts", FrameCostsJson(autoplayResult.frameCosts)},
-            {"slowFrames", SlowFramesJson(autoplayResult.slowFrames)}};
-    if (o.monkey)
+            {"slowFrames", SlowFramesJson(autoplayResult.slowFrames)},
+            {"monkeyGestures", autoplayResult.monkeyGestures}};
+    if (o.monkey && !o.autoplay)
         out["monkey"] = {{"gestures", monkeyResult.gestures},
                          {"lastGesture", monkeyResult.lastGesture}};
     if (!o.screenshotFile.empty())

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include "../monkey/Monkey.h"
 #include "Player.h"
 #include "Solvers.h"
 #include "engine/core/Find.h"
@@ -37,6 +38,15 @@ AutoplayResult PlayStory(engine::Runtime& runtime, const AutoplaySettings& setti
             Solver solve = SolverFor(name);
             if (!solve) throw engine::Error("no solver for the sub-scene '" + name + "'");
             p.MarkVisit();
+            if (settings.monkeySeconds > 0) {
+                // Each visit its own seed, so that a finding replays from its sub-scene's place.
+                monkey::MonkeySettings m{settings.monkeySeconds, settings.seed + p.entries().size(),
+                                         settings.screenWidth, settings.screenHeight};
+                result.monkeyGestures +=
+                    monkey::Play(
+                        m, [&p] { p.Step(); }, [&p] { return p.Left() || p.storyOver(); })
+                        .gestures;
+            }
             while (!p.Left() && !p.storyOver()) solve(p);
             p.Up();
         }

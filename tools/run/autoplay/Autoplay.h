@@ -15,6 +15,11 @@ struct AutoplaySettings {
     double stuckAfter = 120;  // virtual seconds without an ending before giving up
     float pixelScale = 1;     // screen pixels per pixel of a 640 × 360 screen
     std::string shotsDir;     // when given, a picture of each sub-scene a second after entry
+    // When above 0, random gestures for this long in each visit before its solver plays:
+    // the solvers then start from whatever the monkey left, and every sub-scene is shaken.
+    double monkeySeconds = 0;
+    unsigned long long seed = 1;
+    int screenWidth = 1280, screenHeight = 720;
 };
 
 struct AutoplayResult {
@@ -28,6 +33,7 @@ struct AutoplayResult {
     // was entered: what a player waits from the start to a story that answers.
     double startToInteractiveSeconds = 0;
     double storyLoadSeconds = 0;  // wall time of the frame that loaded the story scene
+    int monkeyGestures = 0;
 };
 
 // Plays the loaded story in `runtime`. Bad data a solver needs (a missing object) is

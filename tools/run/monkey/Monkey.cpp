@@ -5,8 +5,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <random>
+#include <utility>
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
@@ -50,17 +52,17 @@ void OnFatalSignal(int signal) {
 
 class Monkey {
 public:
-    Monkey(engine::Runtime& runtime, const MonkeySettings& s)
-        : runtime_(runtime), settings_(s), random_(s.seed) {}
+    Monkey(const MonkeySettings& s, std::function<void()> step, std::function<bool()> stop)
+        : step_(std::move(step)), stop_(std::move(stop)), settings_(s), random_(s.seed) {}
 
     MonkeyResult Run() {
         const double end = engine::Time::time() + settings_.seconds;
-        while (engine::Time::time() < end) {
+        while (engine::Time::time() < end && !stop_()) {
             Gesture();
             ++result_.gestures;
         }
         if (down_) finger_.TouchUp(0);
-        runtime_.StepFrame(kMonkeyFrame);
+        Step();
         return result_;
     }
 
@@ -72,8 +74,11 @@ private:
         return {Uniform(0, static_cast<float>(settings_.width)),
                 Uniform(0, static_cast<float>(settings_.height))};
     }
+    void Step() { step_(); }
+    // Pauses end early when asked to stop; a gesture under way is finished, so that no
+    // touch is left half made.
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime_.StepFrame(kMonkeyFrame);
+        for (int i = 0; i < n && !stop_(); ++i) Step();
     }
     void Doing(const char* what, engine::Vec2 a, engine::Vec2 b) {
         std::snprintf(gDoing, sizeof gDoing,
@@ -85,15 +90,15 @@ private:
     void Stroke(engine::Vec2 from, engine::Vec2 to, int frames, bool lift = true) {
         finger_.TouchDown(0, from);
         down_ = true;
-        runtime_.StepFrame(kMonkeyFrame);
+        Step();
         for (int f = 1; f <= frames; ++f) {
             finger_.MoveTo(0, from + (to - from) * (static_cast<float>(f) / frames));
-            runtime_.StepFrame(kMonkeyFrame);
+            Step();
         }
         if (!lift) return;
         finger_.TouchUp(0);
         down_ = false;
-        runtime_.StepFrame(kMonkeyFrame);
+        Step();
     }
 
     void Gesture() {
@@ -109,7 +114,7 @@ private:
             Frames(Uniform(0, 1) < 0.3f ? static_cast<int>(Uniform(10, 90)) : 0);
             finger_.TouchUp(0);
             down_ = false;
-            runtime_.StepFrame(kMonkeyFrame);
+            Step();
         } else if (kind < 0.80f) {  // a swipe
             const engine::Vec2 b = a + engine::Vec2{Uniform(-400, 400), Uniform(-300, 300)};
             Doing("swiping", a, b);
@@ -120,7 +125,7 @@ private:
         } else if (kind < 0.94f) {  // the mouse
             Doing("clicking", a, a);
             mouse_.Click(a);
-            runtime_.StepFrame(kMonkeyFrame);
+            Step();
         } else {  // nothing for a while: the story plays on by itself
             Doing("waiting", a, a);
             Frames(static_cast<int>(Uniform(30, 300)));
@@ -129,7 +134,8 @@ private:
         Frames(static_cast<int>(Uniform(0, 30)));
     }
 
-    engine::Runtime& runtime_;
+    std::function<void()> step_;
+    std::function<bool()> stop_;
     MonkeySettings settings_;
     std::mt19937_64 random_;
     engine::ScriptedInput finger_, mouse_;
@@ -139,16 +145,26 @@ private:
 
 }  // namespace
 
-MonkeyResult Play(engine::Runtime& runtime, const MonkeySettings& settings) {
+MonkeyResult Play(const MonkeySettings& settings, const std::function<void()>& step,
+                  const std::function<bool()>& stop) {
     struct sigaction ours {};
     ours.sa_handler = OnFatalSignal;
     sigemptyset(&ours.sa_mask);
     for (size_t i = 0; i < std::size(kFatalSignals); ++i)
         sigaction(kFatalSignals[i], &ours, &gBefore[i]);
-    MonkeyResult result = Monkey(runtime, settings).Run();
-    for (size_t i = 0; i < std::size(kFatalSignals); ++i)
-        sigaction(kFatalSignals[i], &gBefore[i], nullptr);
-    return result;
+    // The handlers before come back however the play ends (a stuck autoplay throws).
+    struct Restore {
+        ~Restore() {
+            for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+                sigaction(kFatalSignals[i], &gBefore[i], nullptr);
+        }
+    } restore;
+    return Monkey(settings, step, stop).Run();
+}
+
+MonkeyResult Play(engine::Runtime& runtime, const MonkeySettings& settings) {
+    return Play(
+        settings, [&runtime] { runtime.StepFrame(kMonkeyFrame); }, [] { return false; });
 }
 
 long PeakMemoryKiB() {

@@ -3,6 +3,7 @@
 // story reaches. A crash (a fatal signal) is reported with the gesture and the virtual time
 // it happened at, so the same seed replays it.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -23,6 +24,10 @@ struct MonkeyResult {
 };
 
 MonkeyResult Play(engine::Runtime& runtime, const MonkeySettings& settings);
+// The same with frames stepped by `step`, ending early once `stop` holds (the autoplay's
+// monkey before each sub-scene's solver).
+MonkeyResult Play(const MonkeySettings& settings, const std::function<void()>& step,
+                  const std::function<bool()>& stop);
 
 // The peak resident memory of the process so far, in KiB.
 long PeakMemoryKiB();
