@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
+#include "autoplay/Autoplay.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MutedAudioDevice.h"
@@ -32,6 +34,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/LaunchOptions.h"
 #include "game/core/StoryEvents.h"
+#include "monkey/Monkey.h"
 
 namespace runner {
 namespace fs = std::filesystem;
@@ -58,6 +61,7 @@ struct Report {
     Json errors = Json::array();
     Json warnings = Json::array();
     bool screenshotTaken = false;
+    double firstErrorAt = -1;  // virtual time of the first error, -1 without one
 };
 
 Json AnalyticsEvents() {
@@ -75,21 +79,50 @@ Json AnalyticsEvents() {
     return events;
 }
 
+// Per sub-scene: frames, the mean and dearest frame's main-thread CPU in milliseconds and
+// as a share of the 16.7 ms of a 60 Hz frame, the mean draw calls.
+Json FrameCostsJson(const std::vector<autoplay::FrameCost>& costs) {
+    Json out = Json::array();
+    for (const auto& c : costs) {
+        if (c.frames == 0) continue;
+        const double mean = c.cpuSeconds / c.frames;
+        out.push_back({{"subScene", c.subScene},
+                       {"frames", c.frames},
+                       {"meanCpuMs", mean * 1e3},
+                       {"maxCpuMs", c.maxCpuSeconds * 1e3},
+                       {"budgetPercent", 100 * mean / kFrame},
+                       {"drawCallsPerFrame", static_cast<double>(c.drawCalls) / c.frames},
+                       {"overBudget", c.overBudget}});
+    }
+    return out;
+}
+
+Json SlowFramesJson(const std::vector<autoplay::SlowFrame>& frames) {
+    Json out = Json::array();
+    for (const auto& f : frames)
+        out.push_back({{"subScene", f.subScene}, {"time", f.time}, {"cpuMs", f.cpuSeconds * 1e3}});
+    return out;
+}
+
 }  // namespace
 
 int Run(const RunOptions& o) {
     Report report;
     int logListener = engine::Log::AddListener([&](const engine::LogEntry& e) {
         // A message may quote bytes that are not UTF-8, which JSON cannot hold.
-        if (e.level == engine::LogLevel::Error)
+        if (e.level == engine::LogLevel::Error) {
+            // When the first went wrong, so that the same seed can be replayed to just before.
+            if (report.errors.empty()) report.firstErrorAt = engine::Time::time();
             report.errors.push_back(engine::Utf8::Escape(e.message));
+        }
         if (e.level == engine::LogLevel::Warning)
             report.warnings.push_back(engine::Utf8::Escape(e.message));
     });
 
     const char* buildData = std::getenv("LE_BUILD_DATA_DIR");
     fs::path sourceData = o.dataDir.empty() ? fs::path(LE_SOURCE_DATA_DIR) : fs::path(o.dataDir);
-    engine::DataPaths::SetRoots({buildData && *buildData ? fs::path(buildData) : fs::path(LE_BUILD_DATA_DIR), sourceData});
+    engine::DataPaths::SetRoots(
+        {buildData && *buildData ? fs::path(buildData) : fs::path(LE_BUILD_DATA_DIR), sourceData});
     engine::ProjectSettings::Reload();
 
     // A folder of its own unless one is given; it is removed when the run ends.
@@ -122,7 +155,7 @@ int Run(const RunOptions& o) {
 
     // The real GLES3 renderer only when a picture is asked for (SDL's offscreen driver).
     std::unique_ptr<engine::Window> window;
-    if (!o.screenshotFile.empty()) {
+    if (!o.screenshotFile.empty() || !o.shotsDir.empty()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::WindowSettings ws;
         ws.width = o.screenWidth;
@@ -143,21 +176,29 @@ int Run(const RunOptions& o) {
     game::ScreenManager::SetPlatformDpiSource([dpi] { return dpi; });
 
     int exitCode = 0;
+    autoplay::AutoplayResult autoplayResult;
+    monkey::MonkeyResult monkeyResult;
+    double wallSeconds = 0;
     int levelCount = -1;  // the loadable levels, once the story scene is loaded
     auto levelBeyondRange = [&] { return o.level && levelCount >= 0 && *o.level >= levelCount; };
     {
         engine::Runtime runtime;
         if (!window)
-            runtime.GetOrAddSystem<engine::RenderSystem>(std::make_unique<engine::HeadlessBackend>(screen));
+            runtime.GetOrAddSystem<engine::RenderSystem>(
+                std::make_unique<engine::HeadlessBackend>(screen));
         engine::AudioSystem::current().UseDevice(std::make_unique<engine::MutedAudioDevice>());
         engine::InputSystem::current().SetMousePresent(true);
 
-        auto entered = game::StoryEvents::OnSubSceneEntered().Add([&](const std::string& name, int level) {
-            report.subScenes.push_back({{"name", name}, {"level", level}, {"time", engine::Time::time()}});
-        });
-        auto ended = game::StoryEvents::OnEndingTaken().Add([&](const std::string& from, const std::string& ending) {
-            report.endings.push_back({{"subScene", from}, {"ending", ending}, {"time", engine::Time::time()}});
-        });
+        auto entered =
+            game::StoryEvents::OnSubSceneEntered().Add([&](const std::string& name, int level) {
+                report.subScenes.push_back(
+                    {{"name", name}, {"level", level}, {"time", engine::Time::time()}});
+            });
+        auto ended = game::StoryEvents::OnEndingTaken().Add(
+            [&](const std::string& from, const std::string& ending) {
+                report.endings.push_back(
+                    {{"subScene", from}, {"ending", ending}, {"time", engine::Time::time()}});
+            });
 
         // --level is checked against the story once its scene is loaded, before the start
         // screen jumps: out of range, the start screen is left its own start (which stores
@@ -170,14 +211,35 @@ int Run(const RunOptions& o) {
         });
 
         std::unique_ptr<engine::InputPlayer> player;
+        const auto wallStart = std::chrono::steady_clock::now();
         try {
             if (!o.inputFile.empty())
-                player = std::make_unique<engine::InputPlayer>(engine::InputScript::Load(o.inputFile));
+                player =
+                    std::make_unique<engine::InputPlayer>(engine::InputScript::Load(o.inputFile));
             const auto& settings = engine::ProjectSettings::Get();
-            if (settings.firstScene.empty()) throw engine::Error("project.json names no \"firstScene\"");
+            if (settings.firstScene.empty())
+                throw engine::Error("project.json names no \"firstScene\"");
             engine::SceneManager::LoadScene(settings.firstScene);
 
-            int frames = static_cast<int>(std::llround(o.seconds / kFrame));
+            if (o.autoplay) {
+                autoplay::AutoplaySettings settings;
+                settings.stuckAfter = o.stuckAfter;
+                // The game reads taps and swipes in pixels; the solvers' are for 640 × 360.
+                settings.pixelScale = static_cast<float>(o.screenHeight) / 360.0f;
+                settings.shotsDir = o.shotsDir;
+                if (o.monkey) {
+                    settings.monkeySeconds = o.seconds;
+                    settings.seed = o.seed;
+                    settings.screenWidth = o.screenWidth;
+                    settings.screenHeight = o.screenHeight;
+                }
+                autoplayResult = autoplay::PlayStory(runtime, settings);
+            } else if (o.monkey) {
+                monkeyResult =
+                    monkey::Play(runtime, {o.seconds, o.seed, o.screenWidth, o.screenHeight});
+            }
+            int frames =
+                o.autoplay || o.monkey ? 0 : static_cast<int>(std::llround(o.seconds / kFrame));
             for (int i = 1; i <= frames; ++i) {
                 if (player) player->PushDue(i * kFrame);
                 runtime.StepFrame(static_cast<float>(kFrame));
@@ -190,6 +252,8 @@ int Run(const RunOptions& o) {
         } catch (const std::exception& e) {
             engine::Log::Error(e.what());
         }
+        wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         game::StoryEvents::OnSubSceneEntered().Remove(entered);
         game::StoryEvents::OnEndingTaken().Remove(ended);
         engine::SceneManager::OnSceneLoaded().Remove(levelCheck);
@@ -207,20 +271,57 @@ int Run(const RunOptions& o) {
         return 2;
     }
     if (!report.errors.empty()) exitCode = 1;
+    const long peakKiB = monkey::PeakMemoryKiB();
+    if (o.autoplay) {
+        if (autoplayResult.finished)
+            std::printf(
+                "autoplay: the story played to the end of the credits in %.1f s of play, "
+                "%.1f s on the clock; peak memory %ld MiB\n",
+                autoplayResult.seconds, wallSeconds, peakKiB / 1024);
+        else
+            std::fprintf(stderr, "run: autoplay %s\n", autoplayResult.message.c_str());
+        if (!autoplayResult.finished) exitCode = 3;
+    }
+    if (o.monkey && !o.autoplay)
+        std::printf(
+            "monkey: %d gestures in %.0f s of play at seed %llu, %.1f s on the clock; "
+            "%zu errors logged; peak memory %ld MiB\n",
+            monkeyResult.gestures, o.seconds, o.seed, wallSeconds, report.errors.size(),
+            peakKiB / 1024);
     Json out = {
-        {"seconds", o.seconds},
+        {"seconds", o.autoplay ? autoplayResult.seconds : o.seconds},
         {"seed", o.seed},
         {"screen", {o.screenWidth, o.screenHeight}},
         {"subScenesEntered", report.subScenes},
         {"endingsTaken", report.endings},
-        {"progress", engine::PlayerPrefs::HasKey("levelProgress") ? Json(engine::PlayerPrefs::GetInt("levelProgress")) : Json()},
+        {"progress", engine::PlayerPrefs::HasKey("levelProgress")
+                         ? Json(engine::PlayerPrefs::GetInt("levelProgress"))
+                         : Json()},
         {"analytics", AnalyticsEvents()},
         {"errors", report.errors},
+        {"firstErrorAt", report.firstErrorAt >= 0 ? Json(report.firstErrorAt) : Json()},
         {"warnings", report.warnings},
         // Null when the folder was a temporary one: it is gone when the report is read.
         {"prefs", temporaryPrefs ? Json() : Json(engine::Utf8::Escape(prefs.string()))},
     };
-    if (!o.screenshotFile.empty()) out["screenshot"] = report.screenshotTaken ? Json(o.screenshotFile) : Json();
+    out["peakMemoryKiB"] = peakKiB;
+    out["wallSeconds"] = wallSeconds;
+    if (o.autoplay)
+        out["autoplay"] = {
+            {"finished", autoplayResult.finished},
+            {"stuckIn", autoplayResult.stuckIn.empty() ? Json() : Json(autoplayResult.stuckIn)},
+            {"message", autoplayResult.message},
+            {"seconds", autoplayResult.seconds},
+            {"storyLoadSeconds", autoplayResult.storyLoadSeconds},
+            {"startToInteractiveSeconds", autoplayResult.startToInteractiveSeconds},
+            {"frameCosts", FrameCostsJson(autoplayResult.frameCosts)},
+            {"slowFrames", SlowFramesJson(autoplayResult.slowFrames)},
+            {"monkeyGestures", autoplayResult.monkeyGestures}};
+    if (o.monkey && !o.autoplay)
+        out["monkey"] = {{"gestures", monkeyResult.gestures},
+                         {"lastGesture", monkeyResult.lastGesture}};
+    if (!o.screenshotFile.empty())
+        out["screenshot"] = report.screenshotTaken ? Json(o.screenshotFile) : Json();
     engine::Log::RemoveListener(logListener);
     removeTemporaryPrefs();
     if (!o.reportFile.empty()) {
