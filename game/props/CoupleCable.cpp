@@ -201,6 +201,7 @@ void CoupleCable::OnTemplateInstantiated(AnimationTemplateInstance* instance) {
         joint->SetConnectedAnchor(anchor);
         joint->SetEnabled(true);
     }
+    handWasKinematic_ = connection->isKinematic();
     engine::Transform* at =
         point->connectionPoint ? point->connectionPoint.get() : connection->transform();
     if (Cable* c = cable.get()) c->overrideVisualEnd = at;
@@ -209,6 +210,25 @@ void CoupleCable::OnTemplateInstantiated(AnimationTemplateInstance* instance) {
         body->MovePosition(at->position().xy());
         body->SetBodyType(engine::RigidbodyType2D::Dynamic);
     }
+}
+
+void CoupleCable::FixedUpdate() {
+    engine::SliderJoint2D* joint = plugFixJoint.get();
+    engine::Rigidbody2D* body = plug.get();
+    engine::Rigidbody2D* hand = joint && joint->enabled() ? joint->connectedBody() : nullptr;
+    if (!body || !hand) return;
+    const bool turnedKinematic = hand->isKinematic() && !handWasKinematic_;
+    handWasKinematic_ = hand->isKinematic();
+    if (!turnedKinematic) return;
+    // A hard pull on the cable can tear the plug off a limp puppet's hand. Once the puppet
+    // is posed back its hand no longer gives way, and the sliders would close the gap in
+    // one step against the taut cable, flinging plug and links far off: the hand lets go
+    // instead, and the drawing's hand takes the plug again when the puppet is gone.
+    const engine::Vec2 at =
+        hand->transform()->TransformPoint(engine::Vec3(joint->connectedAnchor())).xy();
+    if ((at - body->position()).magnitude() <= kTornGap) return;
+    for (engine::SliderJoint2D* j : {plugFixJoint.get(), plugFixJoint2.get()})
+        if (j) j->SetEnabled(false);
 }
 
 void CoupleCable::OnTemplateEnd() {

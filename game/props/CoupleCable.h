@@ -35,6 +35,9 @@ public:
     static constexpr float kShoveForce = 10000;
     static constexpr float kFadeSeconds = 2.9f;
     static constexpr float kRemoveDelay = 3;
+    // How far the plug may sit from the puppet's hand when the hand stops giving way (the
+    // puppet is posed back) and still be held; beyond it the hand lets go.
+    static constexpr float kTornGap = 0.5f;
     // Figures are drawn at this many pixels a unit when a frame has no sprite to say so.
     static constexpr float kDefaultPixelsPerUnit = 80;
 
@@ -66,6 +69,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void FixedUpdate() override;
 
 private:
     void Unsubscribe();
@@ -73,6 +77,8 @@ private:
     engine::EventId frameId_ = 0, eventId_ = 0, templateEndId_ = 0, instantiatedId_ = 0;
     engine::Ref<SpriteAnimationControllerBase> subscribedController_;
     engine::Ref<SpriteAnimationRenderer> subscribedRenderer_;
+    // The puppet's hand holding the plug was kinematic at the last physics step.
+    bool handWasKinematic_ = false;
 };
 
 }  // namespace game

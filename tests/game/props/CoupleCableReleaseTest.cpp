@@ -37,6 +37,23 @@ protected:
         guy->cableLayerAfterDisconnect = "Back";
         holder->SetActive(true);
     }
+    // A puppet with one hand at `at`, turned 30 degrees, its cable point 0.2 along it.
+    std::pair<game::AnimationTemplateInstance*, engine::Rigidbody2D*> Puppet(
+        engine::Vec2 at, engine::RigidbodyType2D type) {
+        auto* puppet = engine::GameObject::Create("Puppet");
+        auto* instance = puppet->AddComponent<game::AnimationTemplateInstance>();
+        auto* handObject = engine::GameObject::Create("hand", puppet->transform());
+        handObject->transform()->SetPositionAndRotation(engine::Vec3(at), 30);
+        auto* hand = handObject->AddComponent<engine::Rigidbody2D>();
+        hand->SetBodyType(type);
+        auto* pointObject = engine::GameObject::Create("handNearCable", handObject->transform());
+        pointObject->transform()->SetLocalPosition({0.2f, 0, 0});
+        auto* point = pointObject->AddComponent<game::PuppetCableConnectionPoint>();
+        point->connectionBody = hand;
+        point->connectionPoint = pointObject->transform();
+        return {instance, hand};
+    }
+
     game::Cable* cable = nullptr;
     engine::SliderJoint2D* sliders[2] = {};
     engine::SpriteRenderer* drawing = nullptr;
@@ -48,19 +65,9 @@ TEST_F(CoupleCableReleaseTest, APuppetsHandHoldsThePlugAtItsCablePointUntilItGoe
     EXPECT_EQ(guy->plugFixJoint2.get(), sliders[1]);
     guy->Connect();
     ASSERT_TRUE(plug->isKinematic());
-    // The puppet: a hand turned 30 degrees within the cable's reach, its cable point 0.2
-    // along it.
-    auto* puppet = engine::GameObject::Create("Puppet");
-    auto* instance = puppet->AddComponent<game::AnimationTemplateInstance>();
-    auto* handObject = engine::GameObject::Create("hand", puppet->transform());
-    handObject->transform()->SetPositionAndRotation({0.3f, 1.6f, 0}, 30);
-    auto* hand = handObject->AddComponent<engine::Rigidbody2D>();
-    hand->SetBodyType(engine::RigidbodyType2D::Kinematic);
-    auto* pointObject = engine::GameObject::Create("handNearCable", handObject->transform());
-    pointObject->transform()->SetLocalPosition({0.2f, 0, 0});
-    auto* point = pointObject->AddComponent<game::PuppetCableConnectionPoint>();
-    point->connectionBody = hand;
-    point->connectionPoint = pointObject->transform();
+    // The puppet: a hand turned 30 degrees within the cable's reach.
+    auto [instance, hand] = Puppet({0.3f, 1.6f}, engine::RigidbodyType2D::Kinematic);
+    engine::GameObject* pointObject = hand->gameObject()->transform()->GetChild(0)->gameObject();
     Frame();
 
     guy->OnTemplateInstantiated(instance);
@@ -87,6 +94,47 @@ TEST_F(CoupleCableReleaseTest, APuppetsHandHoldsThePlugAtItsCablePointUntilItGoe
     guy->OnTemplateInstantiated(bare);
     EXPECT_FALSE(sliders[0]->enabled());
     EXPECT_EQ(cable->overrideVisualEnd.get(), nullptr);
+}
+
+TEST_F(CoupleCableReleaseTest, APlugTornFromTheHandIsLetGoWhenThePuppetIsPosedBack) {
+    // The cable's other end is a loose plug too, as in the couple's scene.
+    anchor->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    anchor->SetMass(0.4f);
+    guy->Connect();
+    auto [instance, hand] = Puppet({0.3f, 1.6f}, engine::RigidbodyType2D::Dynamic);
+    Frame();
+    guy->OnTemplateInstantiated(instance);
+    Frames(10);
+    ASSERT_TRUE(sliders[0]->enabled());
+    // A hard pull on the cable has torn the plug 8 units off the limp hand when the
+    // puppet starts its return to its pose: its bodies follow the blend now, not the
+    // physics.
+    hand->SetPosition(hand->position() + engine::Vec2{8, 0});
+    hand->SetKinematic(true);
+    float widestGap = 0, farthest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame();
+        widestGap = std::max(widestGap, WidestHingeGap(cable));
+        farthest = std::max(farthest, (plug->position() - anchor->position()).magnitude());
+    }
+    for (engine::SliderJoint2D* s : sliders) EXPECT_FALSE(s->enabled());
+    EXPECT_LT(farthest, 3.05f) << "the plugs stay a cable's length apart";
+    EXPECT_LT(widestGap, 0.05f) << "the cable never tears apart";
+}
+
+TEST_F(CoupleCableReleaseTest, APlugInTheHandStaysThereWhenThePuppetIsPosedBack) {
+    guy->Connect();
+    auto [instance, hand] = Puppet({0.3f, 1.6f}, engine::RigidbodyType2D::Dynamic);
+    hand->SetMass(5);
+    Frame();
+    guy->OnTemplateInstantiated(instance);
+    Frames(30);
+    hand->SetKinematic(true);
+    Frames(30);
+    for (engine::SliderJoint2D* s : sliders) EXPECT_TRUE(s->enabled());
+    const engine::Vec3 at = hand->transform()->GetChild(0)->position();
+    EXPECT_NEAR(plug->position().x, at.x, 0.05f);
+    EXPECT_NEAR(plug->position().y, at.y, 0.05f);
 }
 
 TEST_F(CoupleCableReleaseTest, LetGoThePlugIsShovedItsSoundFadesAndBothGoThreeSecondsLater) {
