@@ -200,7 +200,7 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
     std::vector<BakedPart> baked;
     for (int i = 0; i < kPuppetPartCount; ++i) {
         const auto part = static_cast<PuppetPart>(i);
-        if (puppet.Spec(part).role != PartRole::Body || !puppet.Drawn(part)) continue;
+        if (puppet.Part(part).role != PartRole::Body || !puppet.Drawn(part)) continue;
         BakedPart b{part, PuppetPartName(part), originOf(part), 0};
         Drawing d;
         d.file = puppet.file;
@@ -213,8 +213,8 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
         for (int k = 0; k < kPuppetPartCount; ++k) {
             const auto other = static_cast<PuppetPart>(k);
             if (!puppet.Drawn(other) || puppet.Carrier(other) != part) continue;
-            b.mass += puppet.Spec(other).role == PartRole::Body && puppet.Spec(other).mass > 0
-                          ? puppet.Spec(other).mass
+            b.mass += puppet.Part(other).role == PartRole::Body && puppet.Part(other).mass > 0
+                          ? puppet.Part(other).mass
                           : DefaultMass(other);
             for (Shape shape : PartShapes(rig, s, other)) {
                 shape.center = Add(shape.center, rig.pivot);
@@ -241,7 +241,7 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
         }
         AtlasSprite sprite = MakeAtlasSprite(b.sprite, image, d.pivot.x, d.pivot.y);
         if (sprite.trimmed.image.width == 0)
-            throw SourceError(puppet.file, puppet.Spec(part).field, "the part draws nothing");
+            throw SourceError(puppet.file, puppet.Part(part).field, "the part draws nothing");
         sprites.push_back(std::move(sprite));
         baked.push_back(b);
     }
@@ -336,7 +336,7 @@ PuppetBakeResult BakePuppet(const PuppetRig& puppet, const fs::path& out) {
         if (b.part != PuppetPart::Body) {
             Json hinge = {{"connectedBody", {{"ref", bodyIds.at(parent)}}},
                           {"autoConfigureConnectedAnchor", true}};
-            if (const auto& limits = puppet.Spec(b.part).limits) {
+            if (const auto& limits = puppet.Part(b.part).limits) {
                 const auto [lo, hi] = HingeLimits(b.part, puppet.pose, *limits);
                 hinge["useLimits"] = true;
                 hinge["limits"] = {{"min", std::round(lo * 1e3) / 1e3},

@@ -40,7 +40,7 @@ double Smooth(double t) {
 
 }  // namespace
 
-std::vector<LegsFrame> LegsFrames(const Rig& rig, const Pose& pose, const LegsSpec& legs,
+std::vector<LegsFrame> LegsFrames(const Rig& rig, const Pose& pose, const LegsDesc& legs,
                                   int direction, const std::string& name) {
     const Skeleton s = SkeletonOf(rig, pose);
     const Point hip = s.pelvis;

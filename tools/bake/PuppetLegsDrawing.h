@@ -10,7 +10,7 @@
 
 namespace bake {
 
-struct LegsSpec {
+struct LegsDesc {
     double step = 24;  // pixels a step carries the legs
     int frames = 4;    // frames of the moving part of a step; one more shows it landed
     double lift = 8;   // pixels a swinging foot rises
@@ -23,7 +23,7 @@ struct LegsFrame {
 };
 
 // The legs standing (one frame), or a step of `direction` (+1 right, -1 left).
-std::vector<LegsFrame> LegsFrames(const Rig& rig, const Pose& pose, const LegsSpec& legs,
+std::vector<LegsFrame> LegsFrames(const Rig& rig, const Pose& pose, const LegsDesc& legs,
                                   int direction, const std::string& name);
 
 }  // namespace bake

@@ -55,13 +55,13 @@ PuppetPart PuppetParent(PuppetPart part) {
 }
 
 PuppetPart PuppetRig::Carrier(PuppetPart part) const {
-    while (part != PuppetPart::Body && Spec(part).role != PartRole::Body) part = PuppetParent(part);
+    while (part != PuppetPart::Body && Part(part).role != PartRole::Body) part = PuppetParent(part);
     return part;
 }
 
 bool PuppetRig::Drawn(PuppetPart part) const {
     for (;;) {
-        if (Spec(part).role == PartRole::None) return false;
+        if (Part(part).role == PartRole::None) return false;
         if (part == PuppetPart::Body) return true;
         part = PuppetParent(part);
     }
@@ -107,14 +107,14 @@ std::pair<double, double> HingeLimits(PuppetPart part, const Pose& pose,
 namespace {
 
 void ReadPart(const SourceField& field, PuppetPart part, PuppetRig& puppet) {
-    PuppetPartSpec& spec = puppet.parts[static_cast<size_t>(part)];
-    spec.field = field.Path();
+    PuppetPartDesc& desc = puppet.parts[static_cast<size_t>(part)];
+    desc.field = field.Path();
     if (field.Value().is_string()) {
         const std::string role = field.String();
         if (role == "merge") {
-            spec.role = PartRole::Merged;
+            desc.role = PartRole::Merged;
         } else if (role == "none") {
-            spec.role = PartRole::None;
+            desc.role = PartRole::None;
         } else {
             field.Fail("expected an object (a body of its own), \"merge\" or \"none\", got \"" +
                        role + "\"");
@@ -123,8 +123,8 @@ void ReadPart(const SourceField& field, PuppetPart part, PuppetRig& puppet) {
         return;
     }
     field.AllowOnly({"mass", "limits"});
-    spec.role = PartRole::Body;
-    spec.mass = field.Number("mass", 0, 0.001, 1000);
+    desc.role = PartRole::Body;
+    desc.mass = field.Number("mass", 0, 0.001, 1000);
     if (const auto limits = field.Find("limits")) {
         if (part == PuppetPart::Body) limits->Fail("the body hangs from nothing: it has no joint");
         if (limits->Size() != 2) limits->Fail("expected [min, max] in degrees");
@@ -136,7 +136,7 @@ void ReadPart(const SourceField& field, PuppetPart part, PuppetRig& puppet) {
             limits->Fail("the start pose's " + std::string(m.value) + " (" + Degrees(m.atPose) +
                          ") lies outside these limits");
         }
-        spec.limits = std::pair{lo, hi};
+        desc.limits = std::pair{lo, hi};
     }
 }
 
@@ -191,24 +191,24 @@ PuppetRig LoadPuppetRig(const std::filesystem::path& file, const std::filesystem
     puppet.parts[static_cast<size_t>(PuppetPart::Body)].role = PartRole::Body;
     if (const auto legs = root.Find("legs")) {
         legs->AllowOnly({"step", "frames", "lift", "limits"});
-        LegsSpec spec;
-        spec.step = legs->Number("step", spec.step, 2, 200);
-        spec.frames = legs->Integer("frames", spec.frames, 2, 24);
-        spec.lift = legs->Number("lift", spec.lift, 0, 60);
+        LegsDesc desc;
+        desc.step = legs->Number("step", desc.step, 2, 200);
+        desc.frames = legs->Integer("frames", desc.frames, 2, 24);
+        desc.lift = legs->Number("lift", desc.lift, 0, 60);
         if (const auto limits = legs->Find("limits")) {
             if (limits->Size() != 2) limits->Fail("expected [min, max] in degrees");
-            spec.limits = {(*limits)[0].Number(-180, 0), (*limits)[1].Number(0, 180)};
+            desc.limits = {(*limits)[0].Number(-180, 0), (*limits)[1].Number(0, 180)};
         }
         for (PuppetPart leg : {PuppetPart::ThighNear, PuppetPart::ShinNear, PuppetPart::ThighFar,
                                PuppetPart::ShinFar}) {
-            PuppetPartSpec& part = puppet.parts[static_cast<size_t>(leg)];
+            PuppetPartDesc& part = puppet.parts[static_cast<size_t>(leg)];
             if (parts.Has(PuppetPartName(leg))) {
                 parts.At(PuppetPartName(leg))
                     .Fail("drawn legs (\"legs\") replace the thighs and shins: leave them out");
             }
             part.role = PartRole::None;
         }
-        puppet.legs = spec;
+        puppet.legs = desc;
     }
     if (const auto cables = root.Find("cables")) {
         for (size_t i = 0; i < cables->Size(); ++i) {

@@ -39,7 +39,7 @@ PuppetPart PuppetParent(PuppetPart part);
 // from, or left out with everything that hangs from it.
 enum class PartRole { Body, Merged, None };
 
-struct PuppetPartSpec {
+struct PuppetPartDesc {
     PartRole role = PartRole::Merged;
     double mass = 0;                                  // kg; 0: the part's default
     std::optional<std::pair<double, double>> limits;  // in the pose value of its joint
@@ -61,12 +61,12 @@ struct PuppetRig {
     bool overlay = false;  // the figure's overlay (the male mark) drawn on the parts
     // A contact shadow (the figure's baked shadow drawing) kept on the floor under the feet.
     bool shadow = false;
-    std::array<PuppetPartSpec, kPuppetPartCount> parts;
+    std::array<PuppetPartDesc, kPuppetPartCount> parts;
     std::vector<Bone> cables;  // a PuppetCableConnectionPoint at each of these bones
     // Drawn legs that step (PuppetLegs) instead of physical thighs and shins.
-    std::optional<LegsSpec> legs;
+    std::optional<LegsDesc> legs;
 
-    const PuppetPartSpec& Spec(PuppetPart part) const { return parts[static_cast<size_t>(part)]; }
+    const PuppetPartDesc& Part(PuppetPart part) const { return parts[static_cast<size_t>(part)]; }
     // The part whose body carries `part`: itself, or the nearest body it is merged into.
     PuppetPart Carrier(PuppetPart part) const;
     bool Drawn(PuppetPart part) const;
