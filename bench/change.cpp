@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include "bench/StoryBench.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MutedAudioDevice.h"
@@ -51,28 +52,12 @@ void Throw(game::WalkSceneState& walk, Transform& subScene) {
 
 void BM_ChangeWalkFrame(benchmark::State& state) {
     Runtime runtime;
-    const fs::path prefs = fs::temp_directory_path() / "le-bench-change";
-    fs::create_directories(prefs);
-    PlayerPrefs::UseFolder(prefs);
-    Analytics::UseFolder(prefs);
-    DataPaths::UseDefaultRoots(LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR);
-    ProjectSettings::Reload();
-    runtime.GetOrAddSystem<RenderSystem>(std::make_unique<HeadlessBackend>(PixelSize{1280, 720}));
-    AudioSystem::current().UseDevice(std::make_unique<MutedAudioDevice>());
-    game::GameScene::ResetToDefaults();
-    game::FrameTickManager::ResetToDefaults();
-    SceneManager::LoadScene("boot");
-    runtime.StepFrames(2, kFrame);
-    game::GameScene::SetScene(3);
-    runtime.StepFrames(10, kFrame);
-    Transform* change = FindRootObject("Story")->transform()->Find("Change");
-    auto* subScene = change ? change->GetComponent<game::SubSceneState>() : nullptr;
+    Transform* change = storybench::EnterSubScene(runtime, "Change", 3);
     Transform* script = change ? change->Find("Script") : nullptr;
-    if (!subScene || !script) {
+    if (!change || !script) {
         state.SkipWithError("no Change sub-scene with a script in the story");
         return;
     }
-    game::GameScene::instance()->subSceneFsm->SetState(subScene);
     runtime.StepFrames(2, kFrame);
     auto* walk = script->Find("Walk")->GetComponent<game::WalkSceneState>();
     script->GetComponent<game::ObjectFSM>()->SetState(walk);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <vector>
+#include "bench/StoryBench.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MutedAudioDevice.h"
@@ -40,27 +41,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // The story booted and the row formed; null (with the reason in `error`) when it did not.
 Transform* StartRow(Runtime& runtime, const char*& error) {
-    const fs::path prefs = fs::temp_directory_path() / "le-bench-shadows";
-    fs::create_directories(prefs);
-    PlayerPrefs::UseFolder(prefs);
-    Analytics::UseFolder(prefs);
-    DataPaths::UseDefaultRoots(LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR);
-    ProjectSettings::Reload();
-    runtime.GetOrAddSystem<RenderSystem>(std::make_unique<HeadlessBackend>(PixelSize{1280, 720}));
-    AudioSystem::current().UseDevice(std::make_unique<MutedAudioDevice>());
-    game::GameScene::ResetToDefaults();
-    game::FrameTickManager::ResetToDefaults();
-    SceneManager::LoadScene("boot");
-    runtime.StepFrames(2, kFrame);
-    game::GameScene::SetScene(1);
-    runtime.StepFrames(10, kFrame);
-    Transform* row = FindRootObject("Story")->transform()->Find("Row");
-    auto* subScene = row ? row->GetComponent<game::SubSceneState>() : nullptr;
-    if (!subScene) {
+    Transform* row = storybench::EnterSubScene(runtime, "Row", 1);
+    if (!row) {
         error = "no Row sub-scene in the story";
         return nullptr;
     }
-    game::GameScene::instance()->subSceneFsm->SetState(subScene);
     auto* machine = row->Find("People/Script")->GetComponent<game::ObjectFSM>();
     auto* wait = row->Find("People/Script/Wait")->GetComponent<game::StupsWaitState>();
     for (int i = 0; i < 60 * 30 && machine->currentState() != wait; ++i) runtime.StepFrame(kFrame);

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include "bench/StoryBench.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MutedAudioDevice.h"
@@ -39,27 +40,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_WalkersFrame(benchmark::State& state) {
     Runtime runtime;
-    const fs::path prefs = fs::temp_directory_path() / "le-bench-walkers";
-    fs::create_directories(prefs);
-    PlayerPrefs::UseFolder(prefs);
-    Analytics::UseFolder(prefs);
-    DataPaths::UseDefaultRoots(LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR);
-    ProjectSettings::Reload();
-    runtime.GetOrAddSystem<RenderSystem>(std::make_unique<HeadlessBackend>(PixelSize{1280, 720}));
-    AudioSystem::current().UseDevice(std::make_unique<MutedAudioDevice>());
-    game::GameScene::ResetToDefaults();
-    game::FrameTickManager::ResetToDefaults();
-    SceneManager::LoadScene("boot");
-    runtime.StepFrames(2, kFrame);
-    game::GameScene::SetScene(1);
-    runtime.StepFrames(10, kFrame);
-    Transform* walkers = FindRootObject("Story")->transform()->Find("Walkers");
-    auto* subScene = walkers ? walkers->GetComponent<game::SubSceneState>() : nullptr;
-    if (!subScene) {
+    Transform* walkers = storybench::EnterSubScene(runtime, "Walkers", 1);
+    if (!walkers) {
         state.SkipWithError("no Walkers sub-scene in the story");
         return;
     }
-    game::GameScene::instance()->subSceneFsm->SetState(subScene);
     game::WalkerChain* chain = nullptr;
     for (int i = 0; i < 60 * 10 && !chain; ++i) {
         runtime.StepFrame(kFrame);
