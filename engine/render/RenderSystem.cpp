@@ -108,6 +108,10 @@ void RenderSystem::SortCamerasInto(std::vector<Camera*>& out) const {
 
 void RenderSystem::OnRender() {
     Build();
+    if (drawOnlyWhenRead_) {
+        frameUnsubmitted_ = true;
+        return;
+    }
     backend_->Submit(frame_);
     submittedThisFrame_ = true;
 }
@@ -122,9 +126,15 @@ void RenderSystem::OnEndOfFrame() {
 void RenderSystem::RenderNow() {
     Build();
     backend_->Submit(frame_);
+    frameUnsubmitted_ = false;
 }
 
 std::optional<Image> RenderSystem::ReadScreenPixels() {
+    // The kept frame holds its textures and materials, so it draws as it was built.
+    if (frameUnsubmitted_) {
+        backend_->Submit(frame_);
+        frameUnsubmitted_ = false;
+    }
     return backend_->ReadPixels();
 }
 

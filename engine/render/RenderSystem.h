@@ -44,6 +44,10 @@ public:
     // What was submitted last (kept until the next frame is built).
     const RenderFrame& lastFrame() const { return frame_; }
 
+    // Every frame is still built, but handed to the backend only when its picture is read:
+    // for tests that step thousands of frames through a software GL and look at a few.
+    void SetDrawOnlyWhenRead(bool on) { drawOnlyWhenRead_ = on; }
+
     // The last frame's picture, rows from the top, straight alpha; empty (with one
     // warning) on the headless backend.
     std::optional<Image> ReadScreenPixels();
@@ -84,6 +88,8 @@ private:
     std::vector<Candidate> candidates_;
     uint64_t frameNumber_ = 0;
     bool submittedThisFrame_ = false;
+    bool drawOnlyWhenRead_ = false;
+    bool frameUnsubmitted_ = false;  // built while drawing only when read, not yet drawn
 };
 
 }  // namespace engine

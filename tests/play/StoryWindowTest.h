@@ -4,6 +4,7 @@
 // every test.
 #pragma once
 #include "engine/analytics/Analytics.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "game/core/FrameTickManager.h"
 #include "game/core/GameScene.h"
@@ -32,6 +33,9 @@ protected:
         ResetStatics();
         engine::Shader::ClearGlobals();
         engine::Analytics::Initialize();
+        // The frames nobody looks at are built but not drawn: software GL was most of the
+        // time of these tests.
+        engine::RenderSystem::current().SetDrawOnlyWhenRead(true);
     }
     ~StoryWindowTest() override {
         engine::Shader::ClearGlobals();

@@ -1,17 +1,18 @@
 // The real GLES3 renderer, headless (SDL's offscreen driver on Mesa): what a person would
 // see on the screen. Every picture is also written to the test output folder.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include "RenderFixture.h"
-#include "support/TestWindow.h"
 #include "engine/platform/Window.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/gles3/Gles3Backend.h"
+#include "support/TestWindow.h"
 
 using namespace engine;
 using rendertest::AtlasSprite;
@@ -60,6 +61,10 @@ protected:
         image->SavePng((testsupport::OutputDir() / ("render_" + name + ".png")).string());
         return *image;
     }
+    static bool SamePicture(const Image& a, const Image& b) {
+        return a.width() == b.width() && a.height() == b.height() &&
+               std::equal(a.data(), a.data() + size_t(a.width()) * a.height() * 4, b.data());
+    }
     // A pixel by screen coordinates (from the bottom-left corner).
     static Color32 At(const Image& image, Vec3 screen) {
         int x = static_cast<int>(std::floor(screen.x)), y = static_cast<int>(std::floor(screen.y));
@@ -98,7 +103,6 @@ protected:
     RenderSystem* render = nullptr;
     Camera* camera = nullptr;
 };
-
 
 TEST_F(ScreenshotTest, DrawsWithTheGpuBackendIntoTheWindow) {
     ASSERT_NE(dynamic_cast<Gles3Backend*>(&render->backend()), nullptr);
@@ -146,6 +150,33 @@ TEST_F(ScreenshotTest, LaterLayersAndOrdersCoverEarlierOnes) {
     red->sortingOrder = 0;
     green->sortingOrder = 1;
     EXPECT_TRUE(Near(At(Shoot("order_green_on_top"), overlap), Color32{0, 255, 0, 255}));
+}
+
+TEST_F(ScreenshotTest, DrawingOnlyWhenReadShowsTheLastFrameBuiltAsDrawingEveryFrameDoes) {
+    SpriteRenderer* square = Put("Square", "white", {-1, 0, 0});
+    render->SetDrawOnlyWhenRead(true);
+    square->color = {0, 1, 0, 1};
+    runtime.StepFrame();  // built, never looked at
+    square->color = {0, 0, 1, 1};
+    square->transform()->SetPosition({1, 0, 0});
+    Image whenRead = Shoot("when_read_blue");
+    std::optional<Image> again = render->ReadScreenPixels();
+
+    render->SetDrawOnlyWhenRead(false);
+    square->color = {1, 0, 0, 1};
+    square->transform()->SetPosition({-1, 0, 0});
+    Image redLeft = Shoot("every_frame_red");
+    square->color = {0, 0, 1, 1};
+    square->transform()->SetPosition({1, 0, 0});
+    Image everyFrame = Shoot("every_frame_blue");
+
+    ASSERT_FALSE(everyFrame.empty());
+    ASSERT_FALSE(whenRead.empty());
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(Near(At(redLeft, camera->WorldToScreenPoint({-2.5f, 0, 0})), kRed));
+    EXPECT_TRUE(Near(At(everyFrame, camera->WorldToScreenPoint({2.5f, 0, 0})), kBlue));
+    EXPECT_TRUE(SamePicture(whenRead, everyFrame)) << "the last frame built, as it was built";
+    EXPECT_TRUE(SamePicture(*again, whenRead));
 }
 
 TEST_F(ScreenshotTest, ASecondCameraDrawsOnlyInsideItsViewportRectangle) {
