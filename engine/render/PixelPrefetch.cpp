@@ -144,6 +144,12 @@ void PixelPrefetch::WaitUntilIdle() {
     s.idle.wait(lock, [&] { return s.busy == 0 && (s.queue.empty() || !FrontMayGo(s)); });
 }
 
+bool PixelPrefetch::done() {
+    PrefetchState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.queue.empty() && s.busy == 0;
+}
+
 void PixelPrefetch::Clear() {
     PrefetchState& s = state();
     std::lock_guard lock(s.mutex);

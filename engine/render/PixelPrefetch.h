@@ -41,6 +41,8 @@ public:
     // waiting for the budget (tests and benchmarks, for figures that do not depend on how
     // far it has come).
     static void WaitUntilIdle();
+    // Whether every queued page has been made or dropped and no thread is making one.
+    static bool done();
     // Drops everything queued (the texture caches are cleared).
     static void Clear();
 
