@@ -1,5 +1,6 @@
 #include "engine/render/PixelPrefetch.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -66,20 +67,22 @@ void PixelPrefetch::Run() {
         } catch (...) {
             // The caller that asks for the pixels makes them and hears of the error.
         }
+        // Dropped before the thread counts itself idle: when it was the last owner, the
+        // destructor has handed the bytes back by then.
+        const std::weak_ptr<Texture> done = texture;
+        texture.reset();
         {
             std::lock_guard lock(s.mutex);
             // Made: the bytes stay reserved until the pixels are taken (Texture hands them
             // back). Not made: the reservation goes.
             if (made)
-                s.made.push_back(texture);
+                s.made.push_back(done);
             else
                 s.bytesAhead -= static_cast<long long>(next.bytes);
             --s.busy;
             s.idle.notify_all();
             s.wake.notify_all();
         }
-        // Dropped outside the lock: the last owner's destructor hands its bytes back.
-        texture.reset();
     }
 }
 
@@ -98,7 +101,10 @@ void PixelPrefetch::Queue(const std::shared_ptr<Texture>& texture) {
             return;
         }
     }
-    s.queue.push_back({texture, static_cast<size_t>(texture->width()) * texture->height() * 4});
+    const size_t bytes = static_cast<size_t>(texture->width()) * texture->height() * 4;
+    auto at = std::upper_bound(s.queue.begin(), s.queue.end(), bytes,
+                               [](size_t b, const Queued& q) { return b < q.bytes; });
+    s.queue.insert(at, {texture, bytes});
     s.wake.notify_all();
 }
 

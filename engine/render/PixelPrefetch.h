@@ -1,6 +1,9 @@
-// Makes the pixels of textures made from files (atlas pages) on a background thread, in
-// the order they were queued, so that the frame that loads a scene does not decode every
-// page it names and the frame that first draws a page seldom has to.
+// Makes the pixels of textures made from files (atlas pages) on background threads, the
+// smallest pages first, so that the frame that loads a scene does not decode every page it
+// names and the frame that first draws a page seldom has to. Smallest first: most pages
+// are ready soonest for the bytes decoded, and the story's first figures (a run, a walk)
+// are on pages of 6 MiB, behind 90 MiB of larger and later ones in load order; pages of
+// one size keep the order they were queued in.
 // What is made ahead and not yet asked for is held to a budget of bytes: the thread waits
 // for pixels to be taken before it makes more, so a story of many pages never has all of
 // them decoded at once. The render system hands one made page a frame to its backend
@@ -27,8 +30,8 @@ public:
     // still have the audio mixer and the GPU driver to run.
     static constexpr int kThreads = 2;
 
-    // Queues a texture whose pixels come from a source; others are ignored. The queue
-    // holds it weakly: a texture dropped before its turn is skipped.
+    // Queues a texture whose pixels come from a source, before every larger one; others are
+    // ignored. The queue holds it weakly: a texture dropped before its turn is skipped.
     static void Queue(const std::shared_ptr<Texture>& texture);
     // The oldest page made ahead whose pixels are still waiting to be taken; null when none
     // is. Each page is handed out once.

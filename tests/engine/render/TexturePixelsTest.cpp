@@ -101,7 +101,7 @@ TEST_F(TexturePixelsTest, ASourceThatFailsOrGivesAnotherSizeIsAnErrorAndIsTriedA
     }
 }
 
-TEST_F(TexturePixelsTest, ThePrefetchMakesQueuedPagesWithinItsBudgetInQueueOrder) {
+TEST_F(TexturePixelsTest, ThePrefetchMakesQueuedPagesWithinItsBudget) {
     // Pages of 64 KiB; a budget of one page and a half holds one made page at a time.
     CountingSource first{128, 128}, second{128, 128}, third{128, 128};
     auto a = std::make_shared<Texture>("a", 128, 128, first.Source());
@@ -138,6 +138,32 @@ TEST_F(TexturePixelsTest, ThePrefetchMakesQueuedPagesWithinItsBudgetInQueueOrder
     PixelPrefetch::WaitUntilIdle();
     EXPECT_FALSE(a->pixelsInMemory());
     EXPECT_EQ(*first.calls, 1);
+}
+
+TEST_F(TexturePixelsTest, SmallerPagesAreMadeFirst) {
+    // A budget of one byte: a page is made only when nothing made ahead waits to be taken.
+    PixelPrefetch::SetBudget(1);
+    CountingSource blocking{16, 16}, large{256, 256}, small{64, 64};
+    auto blocker = std::make_shared<Texture>("blocker", 16, 16, blocking.Source());
+    PixelPrefetch::Queue(blocker);
+    PixelPrefetch::WaitUntilIdle();
+    ASSERT_TRUE(blocker->pixelsInMemory());
+
+    auto big = std::make_shared<Texture>("big", 256, 256, large.Source());
+    auto little = std::make_shared<Texture>("little", 64, 64, small.Source());
+    PixelPrefetch::Queue(big);
+    PixelPrefetch::Queue(little);
+    PixelPrefetch::WaitUntilIdle();
+    EXPECT_FALSE(big->pixelsInMemory());
+    EXPECT_FALSE(little->pixelsInMemory());
+
+    blocker->image();  // taken: the next page may go
+    PixelPrefetch::WaitUntilIdle();
+    EXPECT_TRUE(little->pixelsInMemory()) << "queued after the big one, made before it";
+    EXPECT_FALSE(big->pixelsInMemory());
+    little->image();
+    PixelPrefetch::WaitUntilIdle();
+    EXPECT_TRUE(big->pixelsInMemory());
 }
 
 class HeadlessPixelsTest : public TexturePixelsTest {
