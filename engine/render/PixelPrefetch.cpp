@@ -19,7 +19,7 @@ struct Queued {
 struct PrefetchState {
     std::mutex mutex;
     std::condition_variable wake;  // work queued, budget freed
-    std::condition_variable idle;  // the thread has nothing it may do now
+    std::condition_variable idle;  // a thread has finished a page
     std::deque<Queued> queue;
     std::deque<std::weak_ptr<Texture>> made;  // made ahead, not yet handed out
     // Reserved when a thread takes a page, handed back when its pixels are taken.
@@ -92,11 +92,16 @@ void PixelPrefetch::Queue(const std::shared_ptr<Texture>& texture) {
     std::lock_guard lock(s.mutex);
     if (s.noThread) return;
     if (!s.started) {
-        try {
-            for (int i = 0; i < kThreads; ++i) std::thread(&PixelPrefetch::Run).detach();
-            s.started = true;
-        } catch (const std::system_error&) {
-            // A platform without threads: pixels are made when they are asked for.
+        for (int i = 0; i < kThreads; ++i) {
+            try {
+                std::thread(&PixelPrefetch::Run).detach();
+                s.started = true;
+            } catch (const std::system_error&) {
+                // Fewer threads, or none on a platform without them: then pixels are made
+                // when they are asked for.
+            }
+        }
+        if (!s.started) {
             s.noThread = true;
             return;
         }

@@ -4,7 +4,7 @@
 // version and the backend uploads again.
 // A texture made from a file (an atlas page) knows its size at once and makes its pixels
 // only when they are first asked for, or earlier on a background thread when it is queued
-// for that (PixelPrefetch); once a backend has uploaded them it may release them, and they
+// for that (PixelPrefetch.h); once a backend has uploaded them it may release them, and they
 // are made again from the file if another backend asks.
 #pragma once
 #include <condition_variable>
