@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include "engine/core/Error.h"
+#include "engine/render/PixelPrefetch.h"
 
 namespace engine {
 namespace {
@@ -67,14 +68,17 @@ std::shared_ptr<const Atlas> Atlas::Load(const std::filesystem::path& jsonFile) 
     atlas->pixelsPerUnit_ = in.Number(root, "pixelsPerUnit", "");
     if (!(atlas->pixelsPerUnit_ > 0)) in.Fail("", "'pixelsPerUnit' must be above 0");
 
+    // Only the header is read here: the pixels are made on the prefetch thread, or when a
+    // backend first draws the page, whichever comes first.
     std::filesystem::path pngPath = jsonFile.parent_path() / png;
-    Image image = Image::LoadPng(pngPath.string());
-    if (image.width() != static_cast<int>(width) || image.height() != static_cast<int>(height))
+    const std::string pngFile = pngPath.string();
+    const Image::Size size = Image::PngSize(pngFile);
+    if (size.width != static_cast<int>(width) || size.height != static_cast<int>(height))
         in.Fail("", "the page says " + std::to_string(static_cast<int>(width)) + "x" +
                         std::to_string(static_cast<int>(height)) + " pixels but '" + png +
-                        "' has " + std::to_string(image.width()) + "x" +
-                        std::to_string(image.height()));
-    atlas->texture_ = std::make_shared<Texture>("atlases/" + png, std::move(image));
+                        "' has " + std::to_string(size.width) + "x" + std::to_string(size.height));
+    atlas->texture_ = std::make_shared<Texture>("atlases/" + png, size.width, size.height,
+                                                [pngFile] { return Image::LoadPng(pngFile); });
 
     const Json& sprites = in.Member(root, "sprites", "");
     if (!sprites.is_array()) in.Fail("", "'sprites' must be a list");
@@ -105,6 +109,7 @@ std::shared_ptr<const Atlas> Atlas::Load(const std::filesystem::path& jsonFile) 
             in.Fail("", e.what());
         }
     }
+    PixelPrefetch::Queue(atlas->texture_);
     return atlas;
 }
 

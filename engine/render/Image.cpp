@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include "engine/core/Error.h"
 
 namespace engine {
@@ -15,6 +16,28 @@ Color32 Color32::From(const Color& c) {
         return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
     };
     return {q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+
+Image::Buffer::Buffer(size_t size) : size_(size) {
+    if (size == 0) return;
+    bytes_.reset(static_cast<uint8_t*>(std::malloc(size)));
+    if (!bytes_) throw std::bad_alloc();
+}
+
+Image::Buffer Image::Buffer::Adopt(uint8_t* bytes, size_t size) {
+    Buffer b;
+    b.bytes_.reset(bytes);
+    b.size_ = size;
+    return b;
+}
+
+Image::Buffer::Buffer(const Buffer& other) : Buffer(other.size_) {
+    if (size_) std::memcpy(bytes_.get(), other.bytes_.get(), size_);
+}
+
+Image::Buffer& Image::Buffer::operator=(const Buffer& other) {
+    if (this != &other) *this = Buffer(other);
+    return *this;
 }
 
 Image::Image(int width, int height, Color32 fill)
@@ -48,12 +71,20 @@ Image Image::LoadPng(const std::string& path) {
     if (!data)
         throw Error("cannot read image '" + path +
                     "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown reason"));
+    // stb's buffer comes from malloc (its default allocator) and is kept as it is.
     Image image;
     image.width_ = w;
     image.height_ = h;
-    image.pixels_.assign(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
+    image.pixels_ = Buffer::Adopt(data, static_cast<size_t>(w) * h * 4);
     return image;
+}
+
+Image::Size Image::PngSize(const std::string& path) {
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &channels))
+        throw Error("cannot read image '" + path +
+                    "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown reason"));
+    return {w, h};
 }
 
 void Image::SavePng(const std::string& path) const {

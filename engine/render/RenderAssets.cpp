@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include "engine/core/Error.h"
 #include "engine/data/DataPaths.h"
+#include "engine/render/PixelPrefetch.h"
 
 namespace engine::detail {
 void ClearMaterialCache();  // the materials data named (MaterialField.cpp)
@@ -60,13 +61,17 @@ TexturePtr FindTexture(std::string_view path) {
     std::string key = file.string();
     auto it = c.textures.find(key);
     if (it != c.textures.end()) return it->second;
-    auto texture = std::make_shared<Texture>(std::string(path), Image::LoadPng(key),
-                                             TextureFilter::Linear, TextureWrap::Repeat);
+    const Image::Size size = Image::PngSize(key);
+    auto texture = std::make_shared<Texture>(
+        std::string(path), size.width, size.height, [key] { return Image::LoadPng(key); },
+        TextureFilter::Linear, TextureWrap::Repeat);
     c.textures.emplace(key, texture);
+    PixelPrefetch::Queue(texture);
     return texture;
 }
 
 void ClearCache() {
+    PixelPrefetch::Clear();
     cache().atlases.clear();
     cache().textures.clear();
     detail::ClearMaterialCache();

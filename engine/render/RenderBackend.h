@@ -28,6 +28,10 @@ public:
     virtual std::optional<Image> ReadPixels() = 0;
     // Waits until the GPU has finished everything submitted (benchmarks).
     virtual void Finish() {}
+    // Takes a texture's pixels before anything draws with it, as its first draw would (the
+    // GPU uploads them): the render system hands over the pages the prefetch thread has
+    // made, so that they do not wait in memory until their first draw.
+    virtual void Upload(const TexturePtr& texture) = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/render/PixelPrefetch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -114,6 +116,9 @@ void RenderSystem::OnRender() {
     }
     backend_->Submit(frame_);
     submittedThisFrame_ = true;
+    // One page made ahead a frame goes to the backend, so that the prefetch's budget frees
+    // in any order of play; a GPU upload of a large page is a few milliseconds.
+    if (TexturePtr page = PixelPrefetch::NextMade()) backend_->Upload(page);
 }
 
 void RenderSystem::OnEndOfFrame() {

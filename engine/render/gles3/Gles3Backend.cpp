@@ -58,6 +58,7 @@ struct Gles3Backend::State {
     std::unordered_map<uint64_t, std::unique_ptr<Gles3Program>> programs;  // by shader uid
     std::unordered_map<uint64_t, GpuTexture> textures;                     // by texture uid
     std::set<std::string> warned;
+    std::set<uint64_t> broken;  // textures whose pixels could not be made, by uid
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLint maxTextureSize = 0;
     int idMainTexST = ShaderProperty::ToId(ShaderNames::kMainTexST);
@@ -90,6 +91,7 @@ struct Gles3Backend::State {
 
     GLuint TextureFor(const TexturePtr& texture) {
         const TexturePtr& t = texture ? texture : Texture::White();
+        if (broken.count(t->uid())) return TextureFor(Texture::White());
         GpuTexture& gpu = textures[t->uid()];
         if (gpu.name && gpu.version == t->version()) return gpu.name;
         if (t->width() > maxTextureSize || t->height() > maxTextureSize) {
@@ -98,11 +100,21 @@ struct Gles3Backend::State {
                      std::to_string(maxTextureSize) + ": drawn white");
             return TextureFor(Texture::White());
         }
+        std::vector<uint8_t> texels;
+        try {
+            texels = Premultiplied(t->image());
+        } catch (const Error& e) {
+            // A page whose file broke after it was loaded: said once, drawn white.
+            if (broken.insert(t->uid()).second) Log::Error(e.what());
+            return TextureFor(Texture::White());
+        }
+        // The GPU has its copy now; a page made from a file makes its pixels again if
+        // another backend asks for them.
+        t->ReleasePixels();
         if (!gpu.name) glGenTextures(1, &gpu.name);
         gpu.version = t->version();
         gpu.source = t;
         glBindTexture(GL_TEXTURE_2D, gpu.name);
-        std::vector<uint8_t> texels = Premultiplied(t->image());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, texels.data());
@@ -216,6 +228,10 @@ void Gles3Backend::Submit(const RenderFrame& frame) {
     presented_ = false;
     Draw(frame);
     state_->ForgetDeadTextures();
+}
+
+void Gles3Backend::Upload(const TexturePtr& texture) {
+    if (texture) state_->TextureFor(texture);
 }
 
 void Gles3Backend::Draw(const RenderFrame& frame) {

@@ -23,6 +23,7 @@ public:
     // picture is the last frame's at any time until the next one is built.
     std::optional<Image> ReadPixels() override;
     void Finish() override;
+    void Upload(const TexturePtr& texture) override;
 
     // "OpenGL ES 3.2 Mesa 22.3.6 (llvmpipe ...)": for logs and benchmark reports.
     std::string deviceDescription() const;

@@ -96,7 +96,15 @@ std::shared_ptr<FontFace> FontFace::Open(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw Error("font file '" + file.string() + "' cannot be read");
     std::shared_ptr<FontFace> face(new FontFace(file.string()));
-    face->impl_->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read of the file's size: a byte at a time through the stream buffer took
+    // about 8 % of the story's load for its few megabytes of fonts.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) throw Error("font file '" + file.string() + "' cannot be read");
+    face->impl_->bytes.resize(static_cast<size_t>(size));
+    if (size > 0 && !in.read(face->impl_->bytes.data(), size))
+        throw Error("font file '" + file.string() + "' cannot be read");
     if (face->impl_->bytes.empty()) throw Error("font file '" + file.string() + "' is empty");
     try {
         face->impl_->At(kProbeSize);

@@ -217,6 +217,9 @@ TEST_F(BakedAtlasTest, EveryBakedPageLoadsWithItsSprites) {
         std::shared_ptr<const Atlas> atlas;
         ASSERT_NO_THROW(atlas = RenderAssets::FindAtlas(page));
         ASSERT_FALSE(atlas->sprites().empty());
+        // Loading reads the header only: the pixels themselves must decode too.
+        ASSERT_NO_THROW(atlas->texture()->image());
+        EXPECT_EQ(atlas->texture()->image().width(), atlas->texture()->width());
         for (const SpriteRef& s : atlas->sprites()) {
             EXPECT_EQ(RenderAssets::FindSprite("atlases/" + page + "#" + s->name()), s);
             Rect b = s->bounds(), full = s->untrimmedBounds();
