@@ -112,10 +112,10 @@ void RenderSystem::OnRender() {
     Build();
     if (drawOnlyWhenRead_) {
         frameUnsubmitted_ = true;
-        return;
+    } else {
+        backend_->Submit(frame_);
+        submittedThisFrame_ = true;
     }
-    backend_->Submit(frame_);
-    submittedThisFrame_ = true;
     // One page made ahead a frame goes to the backend, so that the prefetch's budget frees
     // in any order of play; a GPU upload of a large page is a few milliseconds.
     if (TexturePtr page = PixelPrefetch::NextMade()) backend_->Upload(page);
