@@ -79,4 +79,19 @@ TEST(MonkeyTest, OnItsOwnFromALevelItReportsItsGesturesAndMemory) {
     ExpectFlatMemory(r.report, 0.5);
 }
 
+// The same drawn by the real renderer: asking for a screenshot opens a window on SDL's
+// offscreen driver (the monkey's play takes none itself). What the GPU side holds must not
+// grow with the frames either.
+TEST(MonkeyTest, DrawnByTheRealRendererItsMemoryStaysFlat) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers hold freed memory back";
+    testsupport::TempDir dir;
+    const std::string shot = (dir.path() / "shot.png").string();
+    auto r =
+        RunRunner("--monkey --seconds 90 --seed 105 --level 5 --screenshot " + shot + " --at 85",
+                  dir.path() / "drawn.json");
+    ASSERT_FALSE(r.report.is_discarded()) << "no report: a crash?\n" << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ExpectFlatMemory(r.report, 2);
+}
+
 }  // namespace
