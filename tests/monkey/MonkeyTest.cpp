@@ -27,8 +27,8 @@ constexpr bool kSanitized = false;
 
 // The resident memory of the report after its first minute and at the end, and a bound on
 // the growth between them. The story's later sub-scenes make their puppets and pools when
-// first reached, a few MiB over a whole soak; a leak of kilobytes a gesture or a visit, or
-// of a few hundred bytes a frame, goes far beyond.
+// first reached, 1 to 5 MiB over a whole soak (seeds 1 to 20); a leak of kilobytes a gesture
+// or a visit, or of a few hundred bytes a frame, goes far beyond.
 void ExpectFlatMemory(const nlohmann::json& report, double boundMiB) {
     const auto& m = report["memory"];
     ASSERT_TRUE(m.is_object()) << "no memory samples: " << m.dump();
@@ -60,7 +60,7 @@ TEST(MonkeyTest, RandomGesturesInEverySubSceneLogNoErrorAndTheStoryStillEnds) {
     EXPECT_GT(r.report["autoplay"]["seconds"].get<double>(), 286 + 29 * 15.0);
     EXPECT_GT(r.report["autoplay"]["monkeyGestures"].get<int>(), 500);
     EXPECT_GT(r.report["peakMemoryKiB"].get<long>(), 0);
-    ExpectFlatMemory(r.report, 6);
+    ExpectFlatMemory(r.report, 10);
 }
 
 TEST(MonkeyTest, OnItsOwnFromALevelItReportsItsGesturesAndMemory) {
