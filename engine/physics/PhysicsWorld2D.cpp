@@ -173,7 +173,7 @@ void PhysicsWorld2D::OnFixedStep(float dt) {
     // Parents come first, so each body's stamp is taken once everything above it is written.
     parentViewValid_ = false;
     for (Rigidbody2D* b : bodies_) {
-        bool moved = b->EndKinematicMove();
+        bool moved = b->movedThisStep() && b->EndKinematicMove();
         b->WriteBackInPass(moved);
     }
     parentViewValid_ = false;
