@@ -46,9 +46,15 @@ using nlohmann::json;
 using ::testing::IsEmpty;
 using testsupport::RunRunner;
 
-TEST(MonkeyTest, RandomGesturesInEverySubSceneLogNoErrorAndTheStoryStillEnds) {
+// Seeds whose gestures left states the solvers once did not recover from: 3 leaves the
+// light switch's hand away from where it first hangs, 5 turns people of the row round
+// before its knock-down.
+class MonkeySoakTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(MonkeySoakTest, RandomGesturesInEverySubSceneLogNoErrorAndTheStoryStillEnds) {
     testsupport::TempDir dir;
-    auto r = RunRunner("--autoplay --monkey --seconds 20 --seed 1", dir.path() / "soak.json");
+    auto r = RunRunner("--autoplay --monkey --seconds 20 --seed " + std::to_string(GetParam()),
+                       dir.path() / "soak.json");
     ASSERT_FALSE(r.report.is_discarded()) << "no report: a crash?\n" << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
     EXPECT_THAT(r.report["errors"], IsEmpty()) << "first at " << r.report["firstErrorAt"];
@@ -62,6 +68,8 @@ TEST(MonkeyTest, RandomGesturesInEverySubSceneLogNoErrorAndTheStoryStillEnds) {
     EXPECT_GT(r.report["peakMemoryKiB"].get<long>(), 0);
     ExpectFlatMemory(r.report, 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySoakTest, ::testing::Values(1, 3, 5));
 
 TEST(MonkeyTest, OnItsOwnFromALevelItReportsItsGesturesAndMemory) {
     testsupport::TempDir dir;
