@@ -293,8 +293,8 @@ void Collider2D::SyncFromTransform() {
     }
 }
 
-void Collider2D::RefreshStamp() {
-    if (body_ && !onBodyObject_) stamp_ = HierarchyStamp(transform());
+void Collider2D::TakeStamp() {
+    stamp_ = HierarchyStamp(transform());
 }
 
 void Collider2D::RefuseMove(const Affine2D& m) {

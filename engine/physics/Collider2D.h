@@ -66,7 +66,10 @@ public:
     // Its body's scale or mirror changed (code moved the body): rebuild if its shape in
     // the body's frame changed.
     void CheckGeometry();
-    void RefreshStamp();
+    // After the write-back; only a collider below its body keeps a stamp of its own.
+    void RefreshStamp() {
+        if (body_ && !onBodyObject_) TakeStamp();
+    }
     // Its body left the world and took the fixtures along; it waits for the body's return.
     void FixturesGone();
     bool needsAttach() const { return needsAttach_; }
@@ -88,6 +91,7 @@ protected:
     void WarnOnce(const std::string& message);
 
 private:
+    void TakeStamp();
     // A move by code beyond what Box2D takes: logged, the shape stays.
     void RefuseMove(const Affine2D& m);
     friend class PhysicsWorld2D;

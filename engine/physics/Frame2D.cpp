@@ -54,16 +54,14 @@ float FrameAngle(const Affine2D& m) {
 }
 
 uint64_t HierarchyStamp(const Transform* t, int* depth) {
-    uint64_t h = 1469598103934665603ull;
-    int n = -1;
-    for (; t; t = t->parent(), ++n) {
-        h ^= reinterpret_cast<uintptr_t>(t);
-        h *= 1099511628211ull;
-        h ^= t->changeCount();
-        h *= 1099511628211ull;
+    if (!t) {
+        if (depth) *depth = -1;
+        return kRootStamp;
     }
-    if (depth) *depth = n;
-    return h;
+    int parentDepth = -1;
+    uint64_t parent = HierarchyStamp(t->parent(), &parentDepth);
+    if (depth) *depth = parentDepth + 1;
+    return ChildStamp(parent, t, t->changeCount());
 }
 
 void WriteFrame(Transform* t, Vec2 position, float radians) {

@@ -39,8 +39,19 @@ Affine2D WorldAffine(const Transform* t);
 float FrameAngle(const Affine2D& m);
 
 // Changes with every local change of the transform or of one of its parents, and with
-// reparenting; `depth` receives the number of parents.
+// reparenting; `depth` receives the number of parents. It is built from the root down, each
+// level mixing its own identity and change count into its parent's stamp, so a child's stamp
+// follows from its parent's in one step (ChildStamp) where the parent's is already known.
 uint64_t HierarchyStamp(const Transform* t, int* depth = nullptr);
+// The stamp of a transform without parents' part: what HierarchyStamp starts from.
+inline constexpr uint64_t kRootStamp = 1469598103934665603ull;
+// The stamp of `t` given the stamp of its parent (kRootStamp for a root).
+inline uint64_t ChildStamp(uint64_t parentStamp, const Transform* t, uint32_t changeCount) {
+    uint64_t h = parentStamp ^ reinterpret_cast<uintptr_t>(t);
+    h *= 1099511628211ull;
+    h ^= changeCount;
+    return h * 1099511628211ull;
+}
 
 // Moves and turns the transform (through its local values) so that its world matrix has the
 // rigid frame (position, angle in radians); its world z, scale and mirror stay.

@@ -19,6 +19,7 @@
 // the world) captures the reference angle from the bodies' rotations at that moment and
 // runs the automatic configurations that are switched on.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include "engine/core/Component.h"
@@ -99,6 +100,8 @@ public:
     // Builds the joint again when a body's scale or mirror changed since it was built.
     void FollowBodyShapes();
     bool CheckBreak(float dt) const;
+    // Whether a break force or torque is set at all (most joints never break).
+    bool breakable() const { return std::isfinite(breakForce_) || std::isfinite(breakTorque_); }
     void Break();
     void WorldGone();
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
@@ -139,7 +140,10 @@ void PhysicsWorld2D::SortBodies() {
 
 void PhysicsWorld2D::SyncIn(bool startMoves, float dt) {
     FlushPending();
-    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncFromTransform(false);
+    // Moving bodies to their transforms moves no transform, so parents' stamps keep.
+    parentViewValid_ = false;
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncInPass();
+    parentViewValid_ = false;
     for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncFromTransform();
     // Once every body stands where its transform is: a joint built again between a synced
     // and a stale body would tie them at the wrong place.
@@ -166,16 +170,17 @@ void PhysicsWorld2D::OnFixedStep(float dt) {
     ++stepCount_;
 
     // Parents before children, so a child body is placed under its parent's new pose.
-    parentCache_ = {};
+    // Parents come first, so each body's stamp is taken once everything above it is written.
+    parentViewValid_ = false;
     for (Rigidbody2D* b : bodies_) {
-        bool moved = b->EndKinematicMove();
-        b->WriteToTransform(moved);
+        bool moved = b->movedThisStep() && b->EndKinematicMove();
+        b->WriteBackInPass(moved);
     }
-    for (Rigidbody2D* b : bodies_) b->RefreshStamp();
+    parentViewValid_ = false;
     for (Collider2D* c : colliders_) c->RefreshStamp();
 
     for (Joint2D* j : joints_)
-        if (j->CheckBreak(dt)) breaking_.push_back(j);
+        if (j->breakable() && j->CheckBreak(dt)) breaking_.push_back(j);
     while (!breaking_.empty()) {
         Joint2D* j = breaking_.back();
         breaking_.pop_back();
@@ -186,16 +191,29 @@ void PhysicsWorld2D::OnFixedStep(float dt) {
     contacts_.Dispatch();
 }
 
-const Affine2D& PhysicsWorld2D::ParentAffine(const Transform* parent, const Affine2D** inverse) {
-    uint64_t stamp = HierarchyStamp(parent);
-    if (parentCache_.parent != parent || parentCache_.stamp != stamp) {
-        parentCache_.parent = parent;
-        parentCache_.stamp = stamp;
-        parentCache_.affine = WorldAffine(parent);
-        parentCache_.inverse = parentCache_.affine.Inverse();
+const PhysicsWorld2D::ParentView& PhysicsWorld2D::PassParent(const Transform* parent) {
+    if (!parentViewValid_ || parentView_.parent != parent) {
+        parentView_.parent = parent;
+        parentView_.stamp = HierarchyStamp(parent, &parentView_.depth);
+        parentView_.hasAffine = false;
+        parentViewValid_ = true;
     }
-    if (inverse) *inverse = &parentCache_.inverse;
-    return parentCache_.affine;
+    return parentView_;
+}
+
+const PhysicsWorld2D::ParentView& PhysicsWorld2D::PassParentAffine(const Transform* parent) {
+    PassParent(parent);
+    if (!parentView_.hasAffine) {
+        parentView_.affine = parent ? WorldAffine(parent) : Affine2D{};
+        parentView_.inverse = parentView_.affine.Inverse();
+        parentView_.hasAffine = true;
+    }
+    return parentView_;
+}
+
+void PhysicsWorld2D::TransformWritten(const Transform* t) {
+    // Only a transform with children can be the kept parent or above it.
+    if (parentViewValid_ && t->childCount() > 0) parentViewValid_ = false;
 }
 
 void PhysicsWorld2D::WakeBodiesIn(Vec2 lower, Vec2 upper) {

@@ -69,17 +69,23 @@ public:
     // Wakes the dynamic bodies touching the box, after a static or kinematic shape moved
     // there by code (Box2D leaves sleeping bodies where they are otherwise).
     void WakeBodiesIn(Vec2 lower, Vec2 upper);
-    // A parent's world matrix during the write-back, reused while the parent is unchanged
-    // (the links of a chain share theirs).
-    // Its inverse comes along.
-    const Affine2D& ParentAffine(const Transform* parent, const Affine2D** inverse = nullptr);
-
-private:
-    struct ParentCache {
+    // What a body's pass over the hierarchy needs of its parent (null: a root): its stamp and
+    // depth and, on demand, its world matrix with the inverse. Kept while the parent stays the
+    // same (the links of a chain share theirs), which holds only inside the world's own passes
+    // (the sync and the write-back), where nothing but the world moves transforms: a write
+    // to a transform with children says so through TransformWritten.
+    struct ParentView {
         const Transform* parent = nullptr;
         uint64_t stamp = 0;
+        int depth = -1;
+        bool hasAffine = false;
         Affine2D affine, inverse;
     };
+    const ParentView& PassParent(const Transform* parent);
+    const ParentView& PassParentAffine(const Transform* parent);
+    void TransformWritten(const Transform* t);
+
+private:
     void SyncIn(bool startMoves, float dt);
     void SortBodies();
 
@@ -94,7 +100,8 @@ private:
     std::vector<Joint2D*> joints_;
     std::vector<Collider2D*> pendingAttach_;
     std::vector<Joint2D*> breaking_;
-    ParentCache parentCache_;
+    ParentView parentView_;
+    bool parentViewValid_ = false;
     bool bodiesDirty_ = false;
     bool jointShapesChanged_ = false;
     float lastStep_ = 0.02f;

@@ -209,6 +209,17 @@ void Rigidbody2D::SyncFromTransform(bool force) {
     if (!body_) return;
     int depth = 0;
     uint64_t stamp = HierarchyStamp(transform(), &depth);
+    SyncFromStamp(force, stamp, depth);
+}
+
+void Rigidbody2D::SyncInPass() {
+    if (!body_ || !world_) return;
+    Transform* t = transform();
+    const PhysicsWorld2D::ParentView& parent = world_->PassParent(t->parent());
+    SyncFromStamp(false, ChildStamp(parent.stamp, t, t->changeCount()), parent.depth + 1);
+}
+
+void Rigidbody2D::SyncFromStamp(bool force, uint64_t stamp, int depth) {
     if (!force && stamp == stamp_) return;
     stamp_ = stamp;
     if (depth != depth_) {
@@ -269,33 +280,50 @@ void Rigidbody2D::SyncFromTransform(bool force) {
         if (colliders_[i]->gameObject() == gameObject()) colliders_[i]->CheckGeometry();
 }
 
-void Rigidbody2D::WriteToTransform(bool moved) {
+void Rigidbody2D::WriteBackInPass(bool moved) {
     if (!body_ || !world_) return;
-    if (!moved && (bodyType_ == RigidbodyType2D::Static || !body_->IsAwake())) return;
     Transform* t = transform();
     Transform* parent = t->parent();
-    static const Affine2D kIdentity;
-    const Affine2D* inverse = &kIdentity;
-    const Affine2D& p = parent ? world_->ParentAffine(parent, &inverse) : kIdentity;
-    Vec2 position = V2(body_->GetPosition());
-    float angle = body_->GetAngle();
-    if (HierarchyStamp(t) == stamp_) {
-        // Nothing above it moved since the transform showed `shownAngle_`: turn it by the
-        // difference, without taking the angle out of the matrix again.
-        Vec2 local = inverse->Apply(position);
-        Vec3 old = t->localPosition();
-        if (local.x != old.x || local.y != old.y) t->SetLocalPosition({local.x, local.y, old.z});
-        float turn = (angle - shownAngle_) * Mathf::Rad2Deg;
-        if (turn != 0) {
-            float sign = p.mirrored() ? -1.0f : 1.0f;
-            t->SetLocalRotation(std::remainder(t->localRotation() + sign * turn, 360.0f));
-        }
-    } else {
-        WriteFrame(t, p, position, angle);
+    uint64_t parentStamp;
+    int depth;
+    {
+        const PhysicsWorld2D::ParentView& view = world_->PassParent(parent);
+        parentStamp = view.stamp;
+        depth = view.depth + 1;
     }
-    shownAngle_ = angle;
-    velocity_ = V2(body_->GetLinearVelocity());
-    angularVelocity_ = body_->GetAngularVelocity() * Mathf::Rad2Deg;
+    if (moved || (bodyType_ != RigidbodyType2D::Static && body_->IsAwake())) {
+        const PhysicsWorld2D::ParentView& view = world_->PassParentAffine(parent);
+        const Affine2D& p = view.affine;
+        Vec2 position = V2(body_->GetPosition());
+        float angle = body_->GetAngle();
+        uint32_t changes = t->changeCount();
+        if (ChildStamp(parentStamp, t, changes) == stamp_) {
+            // Nothing above it moved since the transform showed `shownAngle_`: turn it by
+            // the difference, without taking the angle out of the matrix again.
+            Vec2 local = view.inverse.Apply(position);
+            Vec3 old = t->localPosition();
+            if (local.x != old.x || local.y != old.y)
+                t->SetLocalPosition({local.x, local.y, old.z});
+            float turn = (angle - shownAngle_) * Mathf::Rad2Deg;
+            if (turn != 0) {
+                float sign = p.mirrored() ? -1.0f : 1.0f;
+                float rotation = t->localRotation() + sign * turn;
+                // Wrapped to [-180, 180], which std::remainder leaves as it is: only outside it is
+                // the call needed.
+                if (rotation < -180.0f || rotation > 180.0f)
+                    rotation = std::remainder(rotation, 360.0f);
+                t->SetLocalRotation(rotation);
+            }
+        } else {
+            WriteFrame(t, p, position, angle);
+        }
+        if (t->changeCount() != changes) world_->TransformWritten(t);
+        shownAngle_ = angle;
+        velocity_ = V2(body_->GetLinearVelocity());
+        angularVelocity_ = body_->GetAngularVelocity() * Mathf::Rad2Deg;
+    }
+    stamp_ = ChildStamp(parentStamp, t, t->changeCount());
+    depth_ = depth;
 }
 
 void Rigidbody2D::RefreshStamp() {

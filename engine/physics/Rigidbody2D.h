@@ -125,8 +125,12 @@ public:
     // Used by the physics world, colliders and joints.
     b2Body* b2() const { return body_; }
     void SyncFromTransform(bool force);
+    // The same inside the world's sync pass, the parent's stamp taken from the pass.
+    void SyncInPass();
+    // After the step, inside the world's write-back pass (parents before children): writes
+    // the pose of an awake body to its transform and takes the stamp of what it now shows.
     // `moved`: a kinematic move ended this step (static bodies are written then too).
-    void WriteToTransform(bool moved = false);
+    void WriteBackInPass(bool moved);
     void RefreshStamp();
     void UpdateMass();
     void AttachCollider(Collider2D* c);
@@ -150,6 +154,7 @@ private:
     friend class PhysicsWorld2D;
     // False (with an error) when a setting or the place is beyond what Box2D takes.
     bool CreateBody();
+    void SyncFromStamp(bool force, uint64_t stamp, int depth);
     std::string RefusedSettings(const Affine2D& m) const;
     void DestroyBody();
     // The transform's world matrix seen from the body's frame (scale and mirror).

@@ -31,7 +31,8 @@ void ObjectFSM::Reflect(engine::Reflector<ObjectFSM>& r) {
         .MethodFn<std::string>(
             "SetStateByName",
             [](ObjectFSM& fsm, const std::string& name) { fsm.SetStateByName(name); })
-        .MethodFn("ClearState", [](ObjectFSM& fsm) { fsm.ClearState(); });
+        .MethodFn("ClearState", [](ObjectFSM& fsm) { fsm.ClearState(); })
+        .MethodFn("Restart", [](ObjectFSM& fsm) { fsm.Restart(); });
 }
 
 double ObjectFSM::stateTime() const {
@@ -164,6 +165,15 @@ void ObjectFSM::ClearState() {
     old->OnExitState();
     old->gameObject()->SetActive(false);
     currentState_ = nullptr;
+}
+
+void ObjectFSM::Restart() {
+    if (!startState) {
+        engine::Log::Error("ObjectFSM '" + gameObject()->path() +
+                           "': Restart without a startState");
+        return;
+    }
+    SetState(startState.get());
 }
 
 void ObjectFSM::ThrowWrongState(const char* wanted) const {

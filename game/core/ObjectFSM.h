@@ -52,6 +52,10 @@ public:
                                    const EnterCallback& onEnter = {});
     // Exits the current state without entering another; OnStateChanged is not raised.
     void ClearState();
+    // Leaves the current state and enters the start state again: a sub-scene entered a
+    // second time in a session (its level started again) plays its script from the start.
+    // Data calls it as "Restart".
+    void Restart();
 
     ObjectFSMState* FindState(const engine::ClassInfo& type) const;
     template <class T>

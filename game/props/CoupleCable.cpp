@@ -172,7 +172,7 @@ void CoupleCable::Disconnect() {
     if (Cable* c = cable.get())
         if (Line* line = c->GetComponent<Line>()) line->sortingLayer = cableLayerAfterDisconnect;
     engine::Ref<CoupleCable> self = this;
-    SceneExtensions::DelayedAction(this, kShoveDelay, [self] {
+    shove_ = SceneExtensions::DelayedAction(this, kShoveDelay, [self] {
         CoupleCable* s = self.get();
         if (!s) return;
         if (engine::Rigidbody2D* b = s->plug.get()) {
@@ -181,11 +181,12 @@ void CoupleCable::Disconnect() {
         }
         if (Cable* c = s->cable.get()) c->FadeOutSounds(kFadeSeconds);
     });
-    SceneExtensions::DelayedAction(this, kRemoveDelay, [self] {
+    // Hidden, not destroyed: a later visit of the level shows them again.
+    removal_ = SceneExtensions::DelayedAction(this, kRemoveDelay, [self] {
         CoupleCable* s = self.get();
         if (!s) return;
-        if (Cable* c = s->cable.get()) engine::Destroy(c->gameObject());
-        if (engine::Rigidbody2D* b = s->plug.get()) engine::Destroy(b->gameObject());
+        if (Cable* c = s->cable.get()) c->gameObject()->SetActive(false);
+        if (engine::Rigidbody2D* b = s->plug.get()) b->gameObject()->SetActive(false);
     });
 }
 
@@ -235,6 +236,101 @@ void CoupleCable::OnTemplateEnd() {
     if (Cable* c = cable.get()) c->overrideVisualEnd = nullptr;
     for (engine::SliderJoint2D* joint : {plugFixJoint.get(), plugFixJoint2.get()})
         if (joint) joint->SetEnabled(false);
+}
+
+void CoupleCable::EnterVisit() {
+    if (hasRest_)
+        PutBackToRest();
+    else
+        KeepRest();
+}
+
+void CoupleCable::KeepRest() {
+    Cable* c = cable.get();
+    engine::Rigidbody2D* body = plug.get();
+    if (!c || !body) return;
+    hasRest_ = true;
+    restConnected_ = connected;
+    restEndTangent_ = c->endTangentLength;
+    restVisualEnd_ = c->overrideVisualEnd;
+    if (Line* line = c->GetComponent<Line>()) {
+        restLineLayer_ = line->sortingLayer;
+        restLineOrder_ = line->sortingOrder;
+    }
+    auto keep = [this](engine::Transform* t) {
+        if (!t) return;
+        for (const RestPose& kept : restPoses_)
+            if (kept.transform.get() == t) return;
+        engine::Rigidbody2D* b = t->GetComponent<engine::Rigidbody2D>();
+        restPoses_.push_back({t, t->localPosition(), t->localRotation(), b,
+                              b ? b->bodyType() : engine::RigidbodyType2D::Dynamic});
+    };
+    keep(body->transform());
+    if (engine::GameObject* start = c->startItem.get()) keep(start->transform());
+    if (engine::GameObject* end = c->endItem.get()) keep(end->transform());
+    for (const engine::Ref<CableItem>& link : c->cableItems)
+        if (CableItem* l = link.get()) keep(l->transform());
+    engine::GameObject* plugObject = body->gameObject();
+    for (engine::SpriteRenderer* r :
+         plugObject->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        restPlugRenderers_.emplace_back(r, r->enabled());
+    for (engine::Collider2D* col : plugObject->GetComponentsInChildren<engine::Collider2D>(true))
+        restPlugColliders_.emplace_back(col, col->enabled());
+    for (const engine::Ref<engine::SpriteRenderer>& r : setBackLayerOnDisconnect)
+        restBackLayers_.push_back(r ? r->sortingLayerName : "");
+    engine::SliderJoint2D* joints[2] = {plugFixJoint.get(), plugFixJoint2.get()};
+    for (int i = 0; i < 2; ++i) restJointsEnabled_[i] = joints[i] && joints[i]->enabled();
+}
+
+void CoupleCable::PutBackToRest() {
+    Cable* c = cable.get();
+    engine::Rigidbody2D* body = plug.get();
+    if (!c || !body) return;
+    // What the last visit left pending must not reach into this one.
+    for (engine::RoutineHandle* pending : {&shove_, &removal_})
+        if (pending->valid() && !pending->isDone()) pending->Stop();
+    engine::Tween::CancelAll(gameObject());
+    engine::Tween::CancelAll(c->gameObject());
+    c->gameObject()->SetActive(true);
+    body->gameObject()->SetActive(true);
+    connected = restConnected_;
+    c->endTangentLength = restEndTangent_;
+    c->volumeMultiplier = 1;
+    c->overrideVisualEnd = restVisualEnd_;
+    if (Line* line = c->GetComponent<Line>()) {
+        line->sortingLayer = restLineLayer_;
+        line->sortingOrder = restLineOrder_;
+    }
+    for (const auto& [r, enabled] : restPlugRenderers_)
+        if (r) r->SetEnabled(enabled);
+    for (const auto& [col, enabled] : restPlugColliders_)
+        if (col) col->SetEnabled(enabled);
+    for (size_t i = 0; i < restBackLayers_.size() && i < setBackLayerOnDisconnect.size(); ++i)
+        if (engine::SpriteRenderer* r = setBackLayerOnDisconnect[i].get())
+            r->sortingLayerName = restBackLayers_[i];
+    engine::SliderJoint2D* joints[2] = {plugFixJoint.get(), plugFixJoint2.get()};
+    for (int i = 0; i < 2; ++i)
+        if (joints[i]) joints[i]->SetEnabled(restJointsEnabled_[i]);
+    if (engine::Transform* marker = plugConnectionPivotAnim.get())
+        marker->gameObject()->SetActive(false);
+    // Every part at once, then the bodies after their transforms: the links stay hinged
+    // to each other where they lay.
+    for (const RestPose& pose : restPoses_) {
+        engine::Transform* t = pose.transform.get();
+        if (!t) continue;
+        t->SetLocalPosition(pose.localPosition);
+        t->SetLocalRotation(pose.localRotation);
+    }
+    for (const RestPose& pose : restPoses_) {
+        engine::Rigidbody2D* b = pose.body.get();
+        if (!b) continue;
+        b->SetBodyType(pose.bodyType);
+        if (pose.bodyType != engine::RigidbodyType2D::Static) {
+            b->SetVelocity({0, 0});
+            b->SetAngularVelocity(0);
+        }
+    }
+    engine::Rigidbody2D::SyncTransforms();
 }
 
 }  // namespace game

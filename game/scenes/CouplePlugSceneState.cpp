@@ -45,6 +45,28 @@ void CouplePlugSceneState::OnEnterState() {
     InteractiveObject* l = left.get();
     InteractiveObject* r = right.get();
     InteractiveObject* c = couple.get();
+    // The cables first, before the men's puppets take their plugs: a second visit in the
+    // same session starts where the first did.
+    for (CoupleCable* guy : {leftGuy.get(), rightGuy.get()})
+        if (guy) guy->EnterVisit();
+    // The figures are moved back from where they stand by what their walks will carry them
+    // forward: from their places as first entered, or a visit left before they walked would
+    // move them back twice.
+    InteractiveObject* figures[3] = {l, r, c};
+    for (int i = 0; i < 3; ++i) {
+        if (!figures[i]) continue;
+        if (hasRest_) {
+            // A puppet left hanging by the last visit goes, so each man gets a fresh one.
+            figures[i]->StartActionImmediately("anim-empty");
+            figures[i]->transform()->SetPosition(restPositions_[i]);
+        } else {
+            restPositions_[i] = figures[i]->transform()->position();
+        }
+    }
+    hasRest_ = true;
+    finishedCount = 0;
+    leftLegs = nullptr;
+    rightLegs = nullptr;
     if (l) {
         PuppetLegs::minStepOffset = 15;
         PuppetLegs::maxStepOffset = 0;
@@ -72,7 +94,16 @@ void CouplePlugSceneState::OnEnterState() {
         MoveBack(c, c->GetAnimWorldOffset({kMeetingPose}));
     }
     if (day) {
-        if (MainCamera* cam = MainCamera::instance()) cam->Invert();
+        // Turned over from the view of the first entry: the sub-scene keeps the view it was
+        // left with for its next entry, which this turn made already.
+        if (MainCamera* cam = MainCamera::instance()) {
+            if (!hasRestView_) {
+                restInverted_ = MainCamera::isInverted();
+                hasRestView_ = true;
+            }
+            cam->SetIsInverted(restInverted_);
+            cam->Invert();
+        }
         if (AtmoManager* atmo = GameScene::atmoManager()) atmo->SetActiveAtmo(AtmoType::Inside);
     }
     pluggedOut = pluggedIn = finished = false;

@@ -28,7 +28,8 @@ public:
     engine::Ref<CoupleCable> rightGuy;
     bool day = false;
 
-    // Run time; the three flags are cleared on entry, finishedCount never.
+    // Run time, all cleared on entry: a level started again in the same session plays
+    // as the first time (the count of puppets returned included, or the men never meet).
     bool pluggedOut = false;
     bool pluggedIn = false;
     bool finished = false;
@@ -52,6 +53,12 @@ private:
     bool Tapped(InteractiveObject* figure) const;
     FigureSubscription leftFinished_;
     FigureSubscription coupleEvents_;
+    // Where the left man, the right man and the couple stood at the first entry.
+    bool hasRest_ = false;
+    engine::Vec3 restPositions_[3];
+    // Whether the view was inverted as the day was first entered.
+    bool hasRestView_ = false;
+    bool restInverted_ = false;
 };
 
 }  // namespace game

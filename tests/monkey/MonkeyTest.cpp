@@ -2,7 +2,9 @@
 // drags, swipes, holds and clicks open every visit of every sub-scene before its solver
 // plays on from whatever they left: ten virtual minutes of them over the whole story, which
 // must still end, with no error logged and no crash. On its own, from a level, it reports
-// its gestures and the peak memory.
+// its gestures and the peak memory. Both report the resident memory after the first minute
+// and at the end: flat, where a leak would grow with the play (the sanitizers hold freed
+// memory back on purpose, so there only the report is checked, not the figures).
 #include <gmock/gmock.h>
 #include <set>
 #include <string>
@@ -11,13 +13,48 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The resident memory of the report after its first minute and at the end, and a bound on
+// the growth between them. The story's later sub-scenes make their puppets and pools when
+// first reached, 1 to 5 MiB over a whole soak (seeds 1 to 20); a leak of kilobytes a gesture
+// or a visit, or of a few hundred bytes a frame, goes far beyond.
+void ExpectFlatMemory(const nlohmann::json& report, double boundMiB) {
+    const auto& m = report["memory"];
+    ASSERT_TRUE(m.is_object()) << "no memory samples: " << m.dump();
+    EXPECT_GE(m["settledAt"].get<double>(), 60);
+    EXPECT_GT(m["endAt"].get<double>(), m["settledAt"].get<double>());
+    EXPECT_GT(m["settledKiB"].get<long>(), 0);
+    EXPECT_EQ(m["growthKiB"].get<long>(), m["endKiB"].get<long>() - m["settledKiB"].get<long>());
+    if (kSanitized) return;
+    EXPECT_LT(m["growthKiB"].get<long>(), static_cast<long>(boundMiB * 1024))
+        << "resident memory grew from " << m["settledKiB"] << " KiB at " << m["settledAt"]
+        << " s to " << m["endKiB"] << " KiB at " << m["endAt"] << " s";
+}
+
 using nlohmann::json;
 using ::testing::IsEmpty;
 using testsupport::RunRunner;
 
-TEST(MonkeyTest, RandomGesturesInEverySubSceneLogNoErrorAndTheStoryStillEnds) {
+// Seeds whose gestures left states the solvers once did not recover from: 3 leaves the
+// light switch's hand away from where it first hangs, 5 turns people of the row round
+// before its knock-down.
+class MonkeySoakTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(MonkeySoakTest, RandomGesturesInEverySubSceneLogNoErrorAndTheStoryStillEnds) {
     testsupport::TempDir dir;
-    auto r = RunRunner("--autoplay --monkey --seconds 20 --seed 1", dir.path() / "soak.json");
+    auto r = RunRunner("--autoplay --monkey --seconds 20 --seed " + std::to_string(GetParam()),
+                       dir.path() / "soak.json");
     ASSERT_FALSE(r.report.is_discarded()) << "no report: a crash?\n" << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
     EXPECT_THAT(r.report["errors"], IsEmpty()) << "first at " << r.report["firstErrorAt"];
@@ -29,11 +66,15 @@ TEST(MonkeyTest, RandomGesturesInEverySubSceneLogNoErrorAndTheStoryStillEnds) {
     EXPECT_GT(r.report["autoplay"]["seconds"].get<double>(), 286 + 29 * 15.0);
     EXPECT_GT(r.report["autoplay"]["monkeyGestures"].get<int>(), 500);
     EXPECT_GT(r.report["peakMemoryKiB"].get<long>(), 0);
+    ExpectFlatMemory(r.report, 10);
 }
 
-TEST(MonkeyTest, OnItsOwnFromALevelItReportsItsGesturesAndPeakMemory) {
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySoakTest, ::testing::Values(1, 3, 5));
+
+TEST(MonkeyTest, OnItsOwnFromALevelItReportsItsGesturesAndMemory) {
     testsupport::TempDir dir;
-    auto r = RunRunner("--monkey --seconds 30 --seed 105 --level 5", dir.path() / "monkey.json");
+    // Two and a half minutes in one level, whose objects are all made in the first.
+    auto r = RunRunner("--monkey --seconds 150 --seed 105 --level 5", dir.path() / "monkey.json");
     ASSERT_FALSE(r.report.is_discarded()) << "no report: a crash?\n" << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_THAT(r.report["errors"], IsEmpty())
@@ -42,7 +83,23 @@ TEST(MonkeyTest, OnItsOwnFromALevelItReportsItsGesturesAndPeakMemory) {
     EXPECT_GT(r.report["peakMemoryKiB"].get<long>(), 0);
     ASSERT_FALSE(r.report["subScenesEntered"].empty());
     EXPECT_EQ(r.report["subScenesEntered"][0]["level"], 5) << "it began at its level";
-    EXPECT_THAT(r.output, ::testing::HasSubstr("monkey: "));
+    EXPECT_THAT(r.output, ::testing::HasSubstr("monkey: resident memory "));
+    ExpectFlatMemory(r.report, 0.5);
+}
+
+// The same drawn by the real renderer: asking for a screenshot opens a window on SDL's
+// offscreen driver (the monkey's play takes none itself). What the GPU side holds must not
+// grow with the frames either.
+TEST(MonkeyTest, DrawnByTheRealRendererItsMemoryStaysFlat) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers hold freed memory back";
+    testsupport::TempDir dir;
+    const std::string shot = (dir.path() / "shot.png").string();
+    auto r =
+        RunRunner("--monkey --seconds 90 --seed 105 --level 5 --screenshot " + shot + " --at 85",
+                  dir.path() / "drawn.json");
+    ASSERT_FALSE(r.report.is_discarded()) << "no report: a crash?\n" << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ExpectFlatMemory(r.report, 2);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include "engine/ui/RectTransform.h"
 #include "game/gui/GameGUI.h"
+#include "game/props/Cable.h"
+#include "game/props/CoupleCable.h"
 #include "game/scenes/CouplePlugSceneState.h"
 #include "game/scenes/WalkerChain.h"
 #include "tests/play/RowFixture.h"
@@ -26,6 +28,11 @@ protected:
         TapAt({r.x + r.width / 2, r.y + r.height / 2});
     }
     std::string Now(const std::string& path) { return Figure(path)->currentAction(); }
+    // The object is there and active.
+    static bool Shown(const std::string& path) {
+        engine::Transform* t = engine::FindRootObject("Story")->transform()->Find(path);
+        return t && t->gameObject()->activeInHierarchy();
+    }
     static std::string Screen() {
         game::ObjectFSMState* s = game::GameGUI::machine()->currentState();
         return s ? s->classInfo().name : "none";
@@ -93,8 +100,8 @@ TEST_F(CouplePlayTest, LevelFourPlaysFromTheCablesToTheDoor) {
     Shoot("day_third_walks_up");
     // The third walks up, and the walkers follow.
     ASSERT_TRUE(WaitFor([&] { return !entered.empty() && entered.back() == "Walkers"; }, 12));
-    EXPECT_EQ(engine::FindRootObject("Story")->transform()->Find(day + "/Left Cable"), nullptr)
-        << "the cables fell away and went";
+    for (const char* cable : {"/Left Cable", "/Right Cable"})
+        EXPECT_FALSE(Shown(day + cable)) << "the cables fell away and went";
     auto* chain = engine::FindObjectOfType<game::WalkerChain>();
     ASSERT_TRUE(
         WaitFor([&] { return (chain = engine::FindObjectOfType<game::WalkerChain>()); }, 6));
@@ -132,5 +139,66 @@ TEST_F(CouplePlayTest, LevelFourPlaysFromTheCablesToTheDoor) {
     ASSERT_TRUE(WaitFor([&] { return entered.back() == "Two Hands"; }, 3));
     EXPECT_THAT(log.Messages(engine::LogLevel::Error), IsEmpty());
 }
+
+// Level 4 set a second time in the same session, after a first visit that got so far: the
+// men hang on their cables again, every link where it lay at the first entrance, and the
+// cables pull them up and the two meet as the first time.
+struct SecondVisit {
+    const char* name;
+    bool playedToTheSeparation;  // else one loose plug dragged away, no more
+};
+
+class CoupleSecondVisitTest : public CouplePlayTest,
+                              public ::testing::WithParamInterface<SecondVisit> {};
+
+TEST_P(CoupleSecondVisitTest, FindsTheCablesWhereTheyLayAtTheFirstEntrance) {
+    const std::string day = "Couple By Day";
+    ASSERT_EQ(entered.back(), day);
+    std::vector<std::pair<game::CableItem*, engine::Vec2>> links;
+    for (const char* man : {"Left", "Right"}) {
+        auto* cable = PropComponent<game::Cable>(day + "/" + man + " Cable");
+        ASSERT_NE(cable, nullptr);
+        ASSERT_FALSE(cable->cableItems.empty());
+        for (const auto& link : cable->cableItems)
+            links.emplace_back(link.get(), link->transform()->position().xy());
+    }
+    if (GetParam().playedToTheSeparation) {
+        ASSERT_TRUE(PullBothUntilStanding(day));
+        ASSERT_TRUE(WaitFor([&] { return Now(day + "/Left") == "anim-cc-meet2-L-idle"; }, 4));
+        TapFigure(Figure(day + "/Left"));
+        ASSERT_TRUE(WaitFor([&] { return Now(day + "/Couple") == "anim-cc-seperated-idle"; }, 6));
+        Wait(game::CoupleCable::kRemoveDelay);
+        ASSERT_FALSE(Shown(day + "/Left Cable")) << "the cables went";
+    } else {
+        PullUntilStanding(day, "Right", 1);
+    }
+    game::GameScene::SetScene(1);
+    Wait(0.5f);
+    ASSERT_EQ(entered.back(), "First Cable");
+    game::GameScene::SetScene(4);
+    Wait(0.5f);
+    ASSERT_EQ(entered.back(), day);
+    Shoot(std::string("second_visit_") + GetParam().name);
+    for (const auto& [link, at] : links) {
+        ASSERT_TRUE(link) << "a link of the first entrance was destroyed";
+        EXPECT_TRUE(link->gameObject()->activeInHierarchy()) << link->gameObject()->path();
+        EXPECT_LT((link->transform()->position().xy() - at).magnitude(), 0.3f)
+            << link->gameObject()->path() << " is not where it lay";
+    }
+    for (const char* man : {"Left", "Right"}) {
+        auto* hand = PropComponent<engine::Rigidbody2D>(day + "/" + man + " Hand Plug");
+        ASSERT_NE(hand, nullptr);
+        EXPECT_TRUE(hand->isSimulated()) << man << " hand plug";
+    }
+    ASSERT_TRUE(PullBothUntilStanding(day)) << "the cables pull the men up again";
+    EXPECT_TRUE(WaitFor([&] { return Now(day + "/Left") == "anim-cc-meet2-L-idle"; }, 4))
+        << "the two meet: " << Now(day + "/Left");
+    EXPECT_THAT(log.Messages(engine::LogLevel::Error), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelFour, CoupleSecondVisitTest,
+                         ::testing::Values(SecondVisit{"pulled", false},
+                                           SecondVisit{"separated", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

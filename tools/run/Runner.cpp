@@ -34,6 +34,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/LaunchOptions.h"
 #include "game/core/StoryEvents.h"
+#include "monkey/MemoryWatch.h"
 #include "monkey/Monkey.h"
 
 namespace runner {
@@ -178,6 +179,7 @@ int Run(const RunOptions& o) {
     int exitCode = 0;
     autoplay::AutoplayResult autoplayResult;
     monkey::MonkeyResult monkeyResult;
+    monkey::MemoryWatch memory;
     double wallSeconds = 0;
     int levelCount = -1;  // the loadable levels, once the story scene is loaded
     auto levelBeyondRange = [&] { return o.level && levelCount >= 0 && *o.level >= levelCount; };
@@ -232,12 +234,14 @@ int Run(const RunOptions& o) {
                     settings.seed = o.seed;
                     settings.screenWidth = o.screenWidth;
                     settings.screenHeight = o.screenHeight;
+                    settings.memory = &memory;
                 }
                 autoplayResult = autoplay::PlayStory(runtime, settings);
             } else if (o.monkey) {
-                monkeyResult =
-                    monkey::Play(runtime, {o.seconds, o.seed, o.screenWidth, o.screenHeight});
+                monkeyResult = monkey::Play(
+                    runtime, {o.seconds, o.seed, o.screenWidth, o.screenHeight, &memory});
             }
+            if (o.monkey) memory.Finish(engine::Time::time());
             int frames =
                 o.autoplay || o.monkey ? 0 : static_cast<int>(std::llround(o.seconds / kFrame));
             for (int i = 1; i <= frames; ++i) {
@@ -288,6 +292,12 @@ int Run(const RunOptions& o) {
             "%zu errors logged; peak memory %ld MiB\n",
             monkeyResult.gestures, o.seconds, o.seed, wallSeconds, report.errors.size(),
             peakKiB / 1024);
+    if (o.monkey && memory.settled())
+        std::printf(
+            "monkey: resident memory %.1f MiB at %.0f s, %.1f MiB at the end (%.0f s), "
+            "%+.1f MiB\n",
+            memory.settledKiB() / 1024.0, memory.settledAt(), memory.endKiB() / 1024.0,
+            memory.endAt(), memory.growthKiB() / 1024.0);
     Json out = {
         {"seconds", o.autoplay ? autoplayResult.seconds : o.seconds},
         {"seed", o.seed},
@@ -305,6 +315,15 @@ int Run(const RunOptions& o) {
         {"prefs", temporaryPrefs ? Json() : Json(engine::Utf8::Escape(prefs.string()))},
     };
     out["peakMemoryKiB"] = peakKiB;
+    // Resident memory once the play passed its first minute and at its end: flat for a soak
+    // without leaks. Null when the play was shorter.
+    if (o.monkey)
+        out["memory"] = memory.settled() ? Json{{"settledAt", memory.settledAt()},
+                                                {"settledKiB", memory.settledKiB()},
+                                                {"endAt", memory.endAt()},
+                                                {"endKiB", memory.endKiB()},
+                                                {"growthKiB", memory.growthKiB()}}
+                                         : Json();
     out["wallSeconds"] = wallSeconds;
     if (o.autoplay)
         out["autoplay"] = {

@@ -306,6 +306,11 @@ void Gles3Backend::Draw(const RenderFrame& frame) {
 }
 
 void Gles3Backend::Present() {
+    // A swap flushes a window's frame, but the swap of an off-screen surface (a pbuffer, as
+    // SDL's offscreen driver makes) does nothing: a software rasteriser then keeps every
+    // frame's draws queued, tens of megabytes a second. A flush now and then sends them on;
+    // not every frame, which would rasterise every frame that nobody reads.
+    if (++presents_ % kFlushEveryPresents == 0) glFlush();
     window_.SwapBuffers();
     presented_ = true;
 }

@@ -35,6 +35,8 @@ private:
     Window& window_;
     std::unique_ptr<State> state_;
     const RenderFrame* last_ = nullptr;
+    static constexpr int kFlushEveryPresents = 10;
+    uint64_t presents_ = 0;
     bool presented_ = false;
 };
 

@@ -1,6 +1,6 @@
 // The couple cable on a real cable: a puppet's hand that takes the plug (jointed at its cable
 // point, the drawn cable ending there) and lets it go again, and the hand's "disconnect":
-// the plug shoved off, its sounds fading, and cable and plug gone three seconds later.
+// the plug shoved off, its sounds fading, and cable and plug hidden three seconds later.
 #include <gtest/gtest.h>
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -137,7 +137,7 @@ TEST_F(CoupleCableReleaseTest, APlugInTheHandStaysThereWhenThePuppetIsPosedBack)
     EXPECT_NEAR(plug->position().y, at.y, 0.05f);
 }
 
-TEST_F(CoupleCableReleaseTest, LetGoThePlugIsShovedItsSoundFadesAndBothGoThreeSecondsLater) {
+TEST_F(CoupleCableReleaseTest, LetGoThePlugIsShovedItsSoundFadesAndBothHideThreeSecondsLater) {
     guy->Connect();
     // Its right points up, away from the straight cable that would hold it back.
     plug->transform()->SetRotation(90);
@@ -164,8 +164,10 @@ TEST_F(CoupleCableReleaseTest, LetGoThePlugIsShovedItsSoundFadesAndBothGoThreeSe
     EXPECT_GT(cable->volumeMultiplier, 0);
     EXPECT_LT(cable->volumeMultiplier, 0.2f) << "nearly faded";
     runtime.StepSeconds(0.15f);
-    EXPECT_FALSE(cableRef);
-    EXPECT_FALSE(plugRef);
+    // Hidden, kept for a later visit of the level.
+    ASSERT_TRUE(cableRef && plugRef);
+    EXPECT_FALSE(cable->gameObject()->activeSelf());
+    EXPECT_FALSE(plug->gameObject()->activeSelf());
 }
 
 }  // namespace

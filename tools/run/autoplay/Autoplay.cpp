@@ -41,7 +41,8 @@ AutoplayResult PlayStory(engine::Runtime& runtime, const AutoplaySettings& setti
             if (settings.monkeySeconds > 0) {
                 // Each visit its own seed, so that a finding replays from its sub-scene's place.
                 monkey::MonkeySettings m{settings.monkeySeconds, settings.seed + p.entries().size(),
-                                         settings.screenWidth, settings.screenHeight};
+                                         settings.screenWidth, settings.screenHeight,
+                                         settings.memory};
                 result.monkeyGestures +=
                     monkey::Play(
                         m, [&p] { p.Step(); }, [&p] { return p.Left() || p.storyOver(); })

@@ -8,6 +8,9 @@
 namespace engine {
 class Runtime;
 }
+namespace monkey {
+class MemoryWatch;
+}
 
 namespace autoplay {
 
@@ -20,6 +23,7 @@ struct AutoplaySettings {
     double monkeySeconds = 0;
     unsigned long long seed = 1;
     int screenWidth = 1280, screenHeight = 720;
+    monkey::MemoryWatch* memory = nullptr;  // handed to the monkey of each visit
 };
 
 struct AutoplayResult {

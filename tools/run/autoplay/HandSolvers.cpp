@@ -1,4 +1,5 @@
 // The hands, the fingers, the chain, the limp hands and the light switch.
+#include <algorithm>
 #include "CableMoves.h"
 #include "Solvers.h"
 #include "engine/core/Find.h"
@@ -71,14 +72,25 @@ void SolveLightSwitch(Player& p) {
     p.Wait(1);
     game::Plug* socket = script->socket.get();
     if (!socket) throw engine::Error("autoplay: the light switch has no socket");
-    const engine::Vec2 s = socket->transform()->position().xy();
-    // The hand hangs left of the socket; taken by its fingers, carried over and let down.
-    const engine::Vec2 hand = s + engine::Vec2{-2.0f, 0.8f};
-    p.Drag({hand, s + engine::Vec2{-1.0f, 1.75f}, s + engine::Vec2{0, 1.55f},
-            s + engine::Vec2{0, 1.1f}},
-           3, 0.3f);
-    if (!p.WaitFor([&] { return script->finger->currentAction() == "anim-finger-puppet"; }, 4))
-        return;
+    auto fingerOut = [&] {
+        return script->finger->currentAction() == game::HandSchalterState::kFingerPuppetAnim;
+    };
+    // The hand may be anywhere a finger left it: it is taken by its fingers where it is now,
+    // lifted, carried over the socket and let down.
+    if (!socket->isPluggedOrFixed() && !fingerOut()) {
+        game::Plug* plug = script->hand->gameObject()->GetComponentInChildren<game::Plug>();
+        if (!plug) throw engine::Error("autoplay: the light switch's hand has no plug");
+        const engine::Vec2 fingers = plug->transform()->TransformPoint({1.13f, 0, 0}).xy();
+        const engine::Vec2 s = socket->transform()->position().xy();
+        const float high = std::max(fingers.y, s.y + 1.75f);
+        p.Drag({fingers,
+                {fingers.x, high},
+                s + engine::Vec2{-1.0f, 1.75f},
+                s + engine::Vec2{0, 1.55f},
+                s + engine::Vec2{0, 1.1f}},
+               3, 0.3f);
+    }
+    if (!p.WaitFor(fingerOut, 4)) return;
     p.Wait(1);
     for (int press = 0; press < 6 && !p.Left(); ++press) {
         p.TapWorld(button->transform()->position().xy());

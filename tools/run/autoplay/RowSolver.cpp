@@ -1,7 +1,7 @@
 // The row: taps on people make the one in turn poke the next. First toward the night person
 // (the night couple's cut), then on to the row's end (the hit cut, back to the button); the
 // visit after the hit knocks them down one by one, each tap on the one in front of the one
-// in turn, until the row is finished.
+// in turn, toward the row's end, until the row is finished.
 #include <algorithm>
 #include "Solvers.h"
 #include "engine/platform/Display.h"
@@ -82,12 +82,20 @@ void PlayTowards(Player& p, int goal) {
     }
 }
 
+// The hits go toward the row's end (its direction): the one in turn is aimed at the one after
+// it, so it turns that way first when a finger turned it round, and hits the last one standing.
+// When it stands last itself, it pokes the one before it, which then hits it.
 void KnockDownInFront(Player& p) {
     while (!p.Left()) {
         if (RowIdle()) {
-            game::Character* next = RowOfPeople()->activeCharacter()->nextPlayerInViewDir();
-            if (next && !Lies(next) && InView(next)) {
-                TapPerson(p, next);
+            game::StupsController* row = RowOfPeople();
+            const int active = row->IndexOf(row->activeCharacter());
+            game::Character* target = nullptr;
+            for (int k : {active + 1, active - 1})
+                if (game::Character* c = row->At(k); !target && c && !Lies(c) && InView(c))
+                    target = c;
+            if (target) {
+                TapPerson(p, target);
                 continue;
             }
         }

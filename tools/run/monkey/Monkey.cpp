@@ -9,6 +9,7 @@
 #include <iterator>
 #include <random>
 #include <utility>
+#include "MemoryWatch.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
@@ -74,7 +75,10 @@ private:
         return {Uniform(0, static_cast<float>(settings_.width)),
                 Uniform(0, static_cast<float>(settings_.height))};
     }
-    void Step() { step_(); }
+    void Step() {
+        step_();
+        if (settings_.memory) settings_.memory->Frame(engine::Time::time());
+    }
     // Pauses end early when asked to stop; a gesture under way is finished, so that no
     // touch is left half made.
     void Frames(int n) {

@@ -12,10 +12,13 @@ class Runtime;
 
 namespace monkey {
 
+class MemoryWatch;
+
 struct MonkeySettings {
     double seconds = 600;  // virtual time
     unsigned long long seed = 1;
     int width = 1280, height = 720;  // the screen, in pixels
+    MemoryWatch* memory = nullptr;   // sees every frame the monkey steps, when given
 };
 
 struct MonkeyResult {
