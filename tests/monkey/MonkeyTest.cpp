@@ -52,6 +52,9 @@ using testsupport::RunRunner;
 class MonkeySoakTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(MonkeySoakTest, RandomGesturesInEverySubSceneLogNoErrorAndTheStoryStillEnds) {
+    // The solvers' recoveries are the same code in every build: under the sanitizers one
+    // seed's ten minutes are the soak.
+    if (kSanitized && GetParam() != 1) GTEST_SKIP() << "seed 1 is the sanitizers' soak";
     testsupport::TempDir dir;
     auto r = RunRunner("--autoplay --monkey --seconds 20 --seed " + std::to_string(GetParam()),
                        dir.path() / "soak.json");
