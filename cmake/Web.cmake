@@ -68,6 +68,6 @@ target_link_options(looseends PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
   -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=ccall
-  "SHELL:--pre-js ${le_web_dir}/WebPrefs.js")
+  "SHELL:--pre-js ${le_web_dir}/WebPrefs.js" "SHELL:--pre-js ${le_web_dir}/WebOpenAl.js")
 set_property(TARGET looseends APPEND PROPERTY LINK_DEPENDS
-  ${le_web_dir}/WebPrefs.js)
+  ${le_web_dir}/WebPrefs.js ${le_web_dir}/WebOpenAl.js)

@@ -27,14 +27,17 @@ namespace {
 
 // Tells the page how the game stands: "running" after the first frame is drawn (and when
 // that was, for the load-time figure), "ended" after the player quit, "failed" with the
-// reason. The page shows what is not "running".
+// reason. The page shows what is not "running". (Inside EM_JS, "===" does not survive the
+// preprocessor: "==" it is.)
+// clang-format off
 EM_JS(void, le_web_report, (const char* state, const char* detail), {
     var text = UTF8ToString(state);
-    if (text == = "running" && Module["firstFrameAt"] == = undefined)
+    if (text == "running" && Module["firstFrameAt"] == undefined)
         Module["firstFrameAt"] = performance.now();
     Module["gameState"] = text;
     if (Module["onGameState"]) Module["onGameState"](text, UTF8ToString(detail));
 });
+// clang-format on
 
 engine::WindowSettings TabSettings() {
     double width = 1280, height = 720;

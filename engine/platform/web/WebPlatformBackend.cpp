@@ -11,27 +11,31 @@
 
 // A new tab, so that the game's page stays as it is; the tab's link back to the game is cut
 // so that the linked page cannot reach into it. Null when a popup blocker refused the tab.
+// clang-format off
 EM_JS(int, le_web_open_tab, (const char* url), {
     var tab = window.open(UTF8ToString(url), "_blank");
     if (!tab) return 0;
     tab.opener = null;
     return 1;
 });
+// clang-format on
 
 // navigator.languages (most preferred first), else navigator.language, as locales joined by
 // commas: "pt-BR" becomes "pt_BR" (a script subtag stays: "zh_Hant_TW"). The caller frees
 // the text.
+// clang-format off
 EM_JS(char*, le_web_languages, (), {
     var list = (navigator.languages && navigator.languages.length) ? navigator.languages
                                                                    : [navigator.language || ""];
     var text = list.filter(function(tag) { return tag; })
-                   .map(function(tag) { return tag.replace(/ - / g, "_"); })
+                   .map(function(tag) { return tag.split("-").join("_"); })
                    .join(",");
     var size = lengthBytesUTF8(text) + 1;
     var out = _malloc(size);
     stringToUTF8(text, out, size);
     return out;
 });
+// clang-format on
 
 namespace engine::PlatformBackend {
 namespace {

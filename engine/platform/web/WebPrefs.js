@@ -46,9 +46,13 @@ Module["preRun"].push(function () {
   document.addEventListener("visibilitychange", function () {
     if (document.visibilityState === "hidden") save();
   });
+  // Reading in counts as a write under way: a save asked for meanwhile waits for it.
+  Module["prefsPending"] = true;
   addRunDependency("prefs");
   FS.syncfs(true, function (error) {
     if (error) console.error("the preferences could not be read from IndexedDB: " + error);
+    Module["prefsPending"] = false;
     removeRunDependency("prefs");
+    if (again) { again = false; save(); }
   });
 });
