@@ -49,6 +49,7 @@ except ImportError as missing:
           "python3-selenium and python3-pil)")
     sys.exit(SKIP)
 
+sys.dont_write_bytecode = True  # no __pycache__ in the clone
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import shapes  # noqa: E402
 import gestures  # noqa: E402
