@@ -27,8 +27,8 @@ namespace {
 
 // Tells the page how the game stands: "running" after the first frame is drawn (and when
 // that was, for the load-time figure), "ended" after the player quit, "failed" with the
-// reason. The page shows what is not "running". (Inside EM_JS, "===" does not survive the
-// preprocessor: "==" it is.)
+// reason. The page shows what is not "running".
+// (clang-format, which takes the JavaScript for C++, would split its operators.)
 // clang-format off
 EM_JS(void, le_web_report, (const char* state, const char* detail), {
     var text = UTF8ToString(state);

@@ -10,7 +10,8 @@
 #include "engine/platform/PlatformBackend.h"
 
 // A new tab, so that the game's page stays as it is; the tab's link back to the game is cut
-// so that the linked page cannot reach into it. Null when a popup blocker refused the tab.
+// so that the linked page cannot reach into it. 0 when a popup blocker refused the tab.
+// (JavaScript, which clang-format would take for C++.)
 // clang-format off
 EM_JS(int, le_web_open_tab, (const char* url), {
     var tab = window.open(UTF8ToString(url), "_blank");
