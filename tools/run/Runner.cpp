@@ -41,6 +41,9 @@ namespace runner {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
+// Taken while the program's statics are made, before main: the start a player waits from.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -229,6 +232,7 @@ int Run(const RunOptions& o) {
                 // The game reads taps and swipes in pixels; the solvers' are for 640 × 360.
                 settings.pixelScale = static_cast<float>(o.screenHeight) / 360.0f;
                 settings.shotsDir = o.shotsDir;
+                settings.startedAt = kProgramStart;
                 if (o.monkey) {
                     settings.monkeySeconds = o.seconds;
                     settings.seed = o.seed;

@@ -20,7 +20,7 @@ AutoplayResult PlayStory(engine::Runtime& runtime, const AutoplaySettings& setti
     if (!settings.shotsDir.empty()) p.SaveShotsIn(settings.shotsDir);
     try {
         // The start screen goes into the story by itself: to the run on a first start.
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = settings.startedAt.value_or(std::chrono::steady_clock::now());
         while (p.entries().empty()) {
             const bool loaded = engine::FindRootObject("Story") != nullptr;
             const auto before = std::chrono::steady_clock::now();

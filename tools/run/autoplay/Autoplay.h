@@ -1,6 +1,8 @@
 // The autoplay: plays the story from the start screen to the end of the credits, handing
 // each sub-scene to its solver, on the virtual clock and as fast as the machine steps it.
 #pragma once
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 #include "Player.h"
@@ -24,6 +26,9 @@ struct AutoplaySettings {
     unsigned long long seed = 1;
     int screenWidth = 1280, screenHeight = 720;
     monkey::MemoryWatch* memory = nullptr;  // handed to the monkey of each visit
+    // When the program started: the wait for the first interactive frame counts from there.
+    // Unset, from the call.
+    std::optional<std::chrono::steady_clock::time_point> startedAt;
 };
 
 struct AutoplayResult {
@@ -33,8 +38,8 @@ struct AutoplayResult {
     double seconds = 0;     // virtual time played
     std::vector<FrameCost> frameCosts;
     std::vector<SlowFrame> slowFrames;
-    // Wall time from the first scene's load to the first frame after the first sub-scene
-    // was entered: what a player waits from the start to a story that answers.
+    // Wall time from the program's start (or the call) to the first frame after the first
+    // sub-scene was entered: what a player waits from the start to a story that answers.
     double startToInteractiveSeconds = 0;
     double storyLoadSeconds = 0;  // wall time of the frame that loaded the story scene
     int monkeyGestures = 0;
