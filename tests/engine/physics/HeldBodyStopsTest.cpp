@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include "PhysicsFixture.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/SpringJoint2D.h"
@@ -23,6 +24,10 @@ struct StopCase {
     std::function<void(Rigidbody2D* box)> stop;
     bool boxStays;  // the box is still in the world afterwards
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HeldBodyStopsTest : public PhysicsTest, public ::testing::WithParamInterface<StopCase> {};
 
