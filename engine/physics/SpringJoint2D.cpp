@@ -49,7 +49,7 @@ b2Joint* SpringJoint2D::CreateJoint(b2World& world, const Build& b) {
     def.length = RestLength(distance_);
     if (frequency_ > 0) {
         def.minLength = b2_linearSlop;
-        def.maxLength = b2_maxFloat;
+        def.maxLength = kFreeMaxLength;
         b2LinearStiffness(def.stiffness, def.damping, frequency_, dampingRatio_, b.a, b.b);
     } else {
         def.minLength = def.maxLength = def.length;
@@ -64,7 +64,7 @@ void SpringJoint2D::ApplySpring() {
     float k = 0, d = 0;
     if (frequency_ > 0) {
         // A spring: free between the bounds, pulled toward its rest length.
-        SetDistanceLengths(j, length, b2_linearSlop, b2_maxFloat);
+        SetDistanceLengths(j, length, b2_linearSlop, kFreeMaxLength);
         b2LinearStiffness(k, d, frequency_, dampingRatio_, j->GetBodyA(), j->GetBodyB());
     } else {
         // No frequency: a rigid rod of the rest length.

@@ -7,6 +7,7 @@
 #include "GrabTestSupport.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/FixedJoint2D.h"
+#include "engine/physics/HingeJoint2D.h"
 
 using namespace engine;
 using game::JointBreakEvent;
@@ -189,19 +190,37 @@ TEST_F(GrabTest, EveryWayAGrabEndsTellsTheHandlersOnceAndRestoresTheDamping) {
 }
 
 TEST_F(GrabTest, ABodyDestroyedWhileHeldEndsTheGrabAndTheTouchGrabsOnAgain) {
+    // A body hinged to the world, away from the grab: a grab spring that falls back to the
+    // world when its body goes must leave the world as it was.
+    Rigidbody2D* lamp = Box("lamp", {6, 0}, {0.2f, 0.2f});
+    auto* hinge = lamp->gameObject()->AddComponent<HingeJoint2D>();
+    hinge->SetAnchor({0, 1});
+    hinge->SetConnectedAnchor({6, 1});
     Rigidbody2D* crate = Box("crate", {0, 0}, {1, 1});
     Down(0, {0, 0});
     Frame();
     ASSERT_EQ(Held(0), crate);
+    // Gone in the middle of a quick drag, the touch body still moving with the finger.
+    Move(0, {1, 0.5f});
+    Frame();
     Destroy(crate->gameObject());
+    Move(0, {2, 0});
     Frames(2);
     ASSERT_NE(Grab(0), nullptr);
     EXPECT_FALSE(Grab(0)->isGrabbing());
     EXPECT_FALSE(PhysicsTouchInput::IsGrabbing());
+    EXPECT_TRUE(std::isfinite(Grab(0)->rb2d->rotation()));
+    EXPECT_TRUE(std::isfinite(Grab(0)->rb2d->velocity().x));
+    EXPECT_NEAR(lamp->position().x, 6, 1e-3f);
+    EXPECT_NEAR(lamp->position().y, 0, 1e-3f);
 
-    Rigidbody2D* next = Box("next", {0, 0}, {1, 1});
+    Rigidbody2D* next = Box("next", {2, 0}, {1, 1});
     Frames(2);
     EXPECT_EQ(Held(0), next);
+    Move(0, {3, 0});
+    Frames(60);
+    EXPECT_NEAR(next->position().x, 3, 0.05f) << "the new grab pulls";
+    EXPECT_NEAR(next->position().y, 0, 0.05f);
 }
 
 TEST_F(GrabTest, DraggingWhileTimeStandsStillLeavesTheTouchBodyAFiniteVelocity) {
