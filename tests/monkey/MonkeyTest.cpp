@@ -46,6 +46,24 @@ using nlohmann::json;
 using ::testing::IsEmpty;
 using testsupport::RunRunner;
 
+// The autoplay's story under the monkey at a seed: it ends with no error, every sub-scene
+// reached, and its memory flat.
+testsupport::RunnerResult PlayUnderTheMonkey(int seed, const testsupport::TempDir& dir) {
+    auto r = RunRunner("--autoplay --monkey --seconds 20 --seed " + std::to_string(seed),
+                       dir.path() / "soak.json");
+    EXPECT_FALSE(r.report.is_discarded()) << "no report: a crash?\n" << r.output;
+    if (r.report.is_discarded()) return r;
+    EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
+    EXPECT_THAT(r.report["errors"], IsEmpty()) << "first at " << r.report["firstErrorAt"];
+    EXPECT_EQ(r.report["autoplay"]["finished"], true) << r.report["autoplay"]["message"];
+    std::set<std::string> reached;
+    for (const auto& e : r.report["subScenesEntered"]) reached.insert(e.value("name", ""));
+    EXPECT_EQ(reached.size(), 18u) << "every sub-scene and the curtain";
+    EXPECT_GT(r.report["peakMemoryKiB"].get<long>(), 0);
+    ExpectFlatMemory(r.report, 10);
+    return r;
+}
+
 // Seeds whose gestures left states the solvers once did not recover from: 3 leaves the
 // light switch's hand away from where it first hangs, 5 turns people of the row round
 // before its knock-down.
@@ -56,23 +74,23 @@ TEST_P(MonkeySoakTest, RandomGesturesInEverySubSceneLogNoErrorAndTheStoryStillEn
     // seed's ten minutes are the soak.
     if (kSanitized && GetParam() != 1) GTEST_SKIP() << "seed 1 is the sanitizers' soak";
     testsupport::TempDir dir;
-    auto r = RunRunner("--autoplay --monkey --seconds 20 --seed " + std::to_string(GetParam()),
-                       dir.path() / "soak.json");
-    ASSERT_FALSE(r.report.is_discarded()) << "no report: a crash?\n" << r.output;
-    EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
-    EXPECT_THAT(r.report["errors"], IsEmpty()) << "first at " << r.report["firstErrorAt"];
-    EXPECT_EQ(r.report["autoplay"]["finished"], true) << r.report["autoplay"]["message"];
-    std::set<std::string> reached;
-    for (const auto& e : r.report["subScenesEntered"]) reached.insert(e.value("name", ""));
-    EXPECT_EQ(reached.size(), 18u) << "every sub-scene and the curtain";
+    auto r = PlayUnderTheMonkey(GetParam(), dir);
+    if (r.report.is_discarded()) return;
     // Twenty seconds in each of some thirty visits: ten minutes of gestures and more.
     EXPECT_GT(r.report["autoplay"]["seconds"].get<double>(), 286 + 29 * 15.0);
     EXPECT_GT(r.report["autoplay"]["monkeyGestures"].get<int>(), 500);
-    EXPECT_GT(r.report["peakMemoryKiB"].get<long>(), 0);
-    ExpectFlatMemory(r.report, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySoakTest, ::testing::Values(1, 3, 5));
+
+// Seed 17 holds a walker's grip while the walkers' chain is built again: the spring left
+// between the finger and the world once wrote NaN into it, and every later sub-scene's
+// joints logged errors until the autoplay stuck in the two hands.
+TEST(MonkeyTest, AGripHeldWhileTheWalkersChainIsRebuiltLeavesTheWorldWhole) {
+    if (kSanitized) GTEST_SKIP() << "seed 1 is the sanitizers' soak";
+    testsupport::TempDir dir;
+    PlayUnderTheMonkey(17, dir);
+}
 
 TEST(MonkeyTest, OnItsOwnFromALevelItReportsItsGesturesAndMemory) {
     testsupport::TempDir dir;
