@@ -26,23 +26,35 @@
 
 namespace storybench {
 
-// The sub-scene's object, entered; null when the story has no such sub-scene.
-inline engine::Transform* EnterSubScene(engine::Runtime& runtime, const std::string& name,
-                                        int level) {
+// This build's data, with preferences and analytics in a folder of the benchmark's own
+// (le-bench-<name> under the temporary folder), never the player's.
+inline void UseBenchData(const std::string& name) {
     namespace fs = std::filesystem;
-    constexpr float kFrame = 1.0f / 60.0f;
     const fs::path prefs = fs::temp_directory_path() / ("le-bench-" + name);
     fs::create_directories(prefs);
     engine::PlayerPrefs::UseFolder(prefs);
     engine::Analytics::UseFolder(prefs);
     engine::DataPaths::UseDefaultRoots(LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR);
     engine::ProjectSettings::Reload();
+}
+
+// The runtime as the app boots it, headless: a 1280 x 720 picture, muted audio, the story's
+// statics reset and the boot scene loading (it loads the story on its first frames).
+inline void BootHeadless(engine::Runtime& runtime, const char* bootScene = "boot") {
     runtime.GetOrAddSystem<engine::RenderSystem>(
         std::make_unique<engine::HeadlessBackend>(engine::PixelSize{1280, 720}));
     engine::AudioSystem::current().UseDevice(std::make_unique<engine::MutedAudioDevice>());
     game::GameScene::ResetToDefaults();
     game::FrameTickManager::ResetToDefaults();
-    engine::SceneManager::LoadScene("boot");
+    engine::SceneManager::LoadScene(bootScene);
+}
+
+// The sub-scene's object, entered; null when the story has no such sub-scene.
+inline engine::Transform* EnterSubScene(engine::Runtime& runtime, const std::string& name,
+                                        int level) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    UseBenchData(name);
+    BootHeadless(runtime);
     runtime.StepFrames(2, kFrame);
     game::GameScene::SetScene(level);
     runtime.StepFrames(10, kFrame);

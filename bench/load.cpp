@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include "bench/StoryBench.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MutedAudioDevice.h"
@@ -45,32 +46,15 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void UseRealData() {
-    static const fs::path prefs = [] {
-        fs::path p = fs::temp_directory_path() / "le-bench-load";
-        fs::create_directories(p);
-        return p;
-    }();
-    PlayerPrefs::UseFolder(prefs);
-    Analytics::UseFolder(prefs);
-    DataPaths::UseDefaultRoots(LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR);
-    ProjectSettings::Reload();
-}
-
 void BM_StoryLoad(benchmark::State& state) {
-    UseRealData();
+    storybench::UseBenchData("load");
     int pagesInMemory = 0;
     for (auto _ : state) {
         // The previous iteration's pages are dropped and its threads idle before the next.
         RenderAssets::ClearCache();
         PixelPrefetch::WaitUntilIdle();
         Runtime runtime;
-        runtime.GetOrAddSystem<RenderSystem>(
-            std::make_unique<HeadlessBackend>(PixelSize{1280, 720}));
-        AudioSystem::current().UseDevice(std::make_unique<MutedAudioDevice>());
-        game::GameScene::ResetToDefaults();
-        game::FrameTickManager::ResetToDefaults();
-        SceneManager::LoadScene("boot");
+        storybench::BootHeadless(runtime);
         double seconds = -1;
         // The start screen loads the story within a frame of its own: that frame is timed.
         for (int i = 0; i < 600 && seconds < 0; ++i) {
@@ -98,7 +82,7 @@ void BM_StoryLoad(benchmark::State& state) {
 BENCHMARK(BM_StoryLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PagesReadyAtSixtyHertz(benchmark::State& state) {
-    UseRealData();
+    storybench::UseBenchData("load");
     double msToAll = 0;
     int overBudget = 0;
     double dearest = 0;
@@ -106,12 +90,7 @@ void BM_PagesReadyAtSixtyHertz(benchmark::State& state) {
         RenderAssets::ClearCache();
         PixelPrefetch::WaitUntilIdle();
         Runtime runtime;
-        runtime.GetOrAddSystem<RenderSystem>(
-            std::make_unique<HeadlessBackend>(PixelSize{1280, 720}));
-        AudioSystem::current().UseDevice(std::make_unique<MutedAudioDevice>());
-        game::GameScene::ResetToDefaults();
-        game::FrameTickManager::ResetToDefaults();
-        SceneManager::LoadScene("boot");
+        storybench::BootHeadless(runtime);
         for (int i = 0; i < 600 && !FindRootObject("Story"); ++i) runtime.StepFrame(kFrame);
         if (!FindRootObject("Story")) {
             state.SkipWithError("the boot never loaded the story");
@@ -149,7 +128,7 @@ void BM_PagesReadyAtSixtyHertz(benchmark::State& state) {
 BENCHMARK(BM_PagesReadyAtSixtyHertz)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DecodePage(benchmark::State& state, const char* page) {
-    UseRealData();
+    storybench::UseBenchData("load");
     const fs::path png = DataPaths::ResolveOrThrow(std::string("atlases/") + page + ".png");
     double mib = 0;
     for (auto _ : state) {

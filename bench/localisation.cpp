@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <memory>
+#include "bench/StoryBench.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MutedAudioDevice.h"
@@ -29,15 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void UseBenchFolders() {
-    static const fs::path prefs = [] {
-        fs::path p = fs::temp_directory_path() / "le-bench-localisation";
-        fs::create_directories(p);
-        return p;
-    }();
-    PlayerPrefs::UseFolder(prefs);
-    Analytics::UseFolder(prefs);
-    DataPaths::UseDefaultRoots(LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR);
-    ProjectSettings::Reload();
+    storybench::UseBenchData("localisation");
 }
 
 void BM_LoadStringTable(benchmark::State& state) {

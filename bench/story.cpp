@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include "bench/StoryBench.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MutedAudioDevice.h"
@@ -35,19 +36,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The story as the app has it, in a runtime of the caller's; preferences and analytics in a
 // folder of the benchmark's own, never the player's.
 void LoadStory(Runtime& runtime, const char* bootScene = "boot-first-build") {
-    static const fs::path prefs = [] {
-        fs::path p = fs::temp_directory_path() / "le-bench-story";
-        fs::create_directories(p);
-        return p;
-    }();
-    PlayerPrefs::UseFolder(prefs);
-    Analytics::UseFolder(prefs);
-    DataPaths::UseDefaultRoots(LE_BUILD_DATA_DIR, LE_SOURCE_DATA_DIR);
-    ProjectSettings::Reload();
-    runtime.GetOrAddSystem<RenderSystem>(std::make_unique<HeadlessBackend>(PixelSize{1280, 720}));
-    AudioSystem::current().UseDevice(std::make_unique<MutedAudioDevice>());
-    game::GameScene::ResetToDefaults();
-    SceneManager::LoadScene(bootScene);
+    storybench::UseBenchData("story");
+    storybench::BootHeadless(runtime, bootScene);
     runtime.StepFrames(2, kFrame);
     // The hinge's timed end would move the story on in the middle of the measurement.
     if (Transform* timer = FindRootObject("Story")->transform()->Find("Hinge/Timer"))
@@ -77,7 +67,8 @@ void BM_SubSceneFrame(benchmark::State& state) {
     std::clock_t start = std::clock();
     for (auto _ : state) runtime.StepFrame(kFrame);
     double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    state.counters["budget_percent"] = 100 * seconds / (static_cast<double>(state.iterations()) * kFrame);
+    state.counters["budget_percent"] =
+        100 * seconds / (static_cast<double>(state.iterations()) * kFrame);
     state.counters["draw_calls"] = RenderSystem::current().lastFrame().drawCalls();
     state.SetLabel(state.range(0) == 0 ? "Drag" : state.range(0) == 1 ? "Hinge" : "Weight");
 }
