@@ -85,9 +85,6 @@ protected:
         finger.TouchUp(0);
         runtime.StepFrame(kFrame);
     }
-    void Wait(float seconds) {
-        runtime.StepFrames(static_cast<int>(std::lround(seconds / kFrame)), kFrame);
-    }
     Image Shoot(const std::string& name) {
         runtime.StepFrame(kFrame);
         auto image = RenderSystem::current().ReadScreenPixels();
@@ -98,16 +95,8 @@ protected:
     }
     // Ink pixels inside a world rectangle (centre, size) on the screen.
     static int InkIn(const Image& image, Vec2 centre, Vec2 size) {
-        Vec2 lo = Screen(centre - size * 0.5f), hi = Screen(centre + size * 0.5f);
-        int n = 0;
-        for (int y = std::max(0, static_cast<int>(lo.y));
-             y < std::min(image.height(), static_cast<int>(hi.y)); ++y)
-            for (int x = std::max(0, static_cast<int>(lo.x));
-                 x < std::min(image.width(), static_cast<int>(hi.x)); ++x) {
-                Color32 c = image.Pixel(x, image.height() - 1 - y);
-                n += c.r < 90 && c.g < 90 && c.b < 90;
-            }
-        return n;
+        return CountPixels(image, Screen(centre - size * 0.5f), Screen(centre + size * 0.5f),
+                           [](Color32 c) { return c.r < 90 && c.g < 90 && c.b < 90; });
     }
     // A world point of a sub-scene, given in the sub-scene's own frame.
     static Vec2 In(const std::string& subScene, Vec2 local) {

@@ -99,18 +99,6 @@ protected:
         finger.TouchUp(0);
         runtime.StepFrames(3, kFrame);
     }
-    void Wait(float seconds) {
-        runtime.StepFrames(static_cast<int>(std::lround(seconds / kFrame)), kFrame);
-    }
-    // Waits up to `seconds` for the condition; true when it came.
-    template <class F>
-    bool WaitFor(F done, float seconds) {
-        for (float t = 0; t < seconds; t += kFrame) {
-            if (done()) return true;
-            runtime.StepFrame(kFrame);
-        }
-        return done();
-    }
     engine::Image Shoot(const std::string& name) {
         runtime.StepFrame(kFrame);
         auto image = engine::RenderSystem::current().ReadScreenPixels();
@@ -122,17 +110,11 @@ protected:
     // Ink pixels (dark on paper, or light on the inverted picture) in a world rectangle.
     static int InkIn(const engine::Image& image, engine::Vec2 centre, engine::Vec2 size,
                      bool inverted = false) {
-        engine::Vec2 lo = Screen(centre - size * 0.5f), hi = Screen(centre + size * 0.5f);
-        int n = 0;
-        for (int y = std::max(0, static_cast<int>(lo.y));
-             y < std::min(image.height(), static_cast<int>(hi.y)); ++y)
-            for (int x = std::max(0, static_cast<int>(lo.x));
-                 x < std::min(image.width(), static_cast<int>(hi.x)); ++x) {
-                engine::Color32 c = image.Pixel(x, image.height() - 1 - y);
-                bool dark = c.r < 90 && c.g < 90 && c.b < 90;
-                n += inverted ? !dark && c.r > 165 : dark;
-            }
-        return n;
+        return CountPixels(image, Screen(centre - size * 0.5f), Screen(centre + size * 0.5f),
+                           [inverted](engine::Color32 c) {
+                               bool dark = c.r < 90 && c.g < 90 && c.b < 90;
+                               return inverted ? !dark && c.r > 165 : dark;
+                           });
     }
     // The labels of the story scene that show now, by their text.
     static std::vector<std::string> ShownTexts() {

@@ -85,18 +85,6 @@ protected:
         finger.TouchUp(0);
         runtime.StepFrame(kFrame);
     }
-    void Wait(float seconds) {
-        runtime.StepFrames(static_cast<int>(std::lround(seconds / kFrame)), kFrame);
-    }
-    // Waits up to `seconds` for the condition; true when it came.
-    template <class F>
-    bool WaitFor(F done, float seconds) {
-        for (float t = 0; t < seconds; t += kFrame) {
-            if (done()) return true;
-            runtime.StepFrame(kFrame);
-        }
-        return done();
-    }
     engine::Image Shoot(const std::string& name) {
         runtime.StepFrame(kFrame);
         auto image = engine::RenderSystem::current().ReadScreenPixels();
@@ -109,17 +97,11 @@ protected:
     // `light`, bright (ink of the inverted picture).
     static int InkIn(const engine::Image& image, engine::Vec2 centre, engine::Vec2 size,
                      bool light = false) {
-        engine::Vec2 lo = Screen(centre - size * 0.5f), hi = Screen(centre + size * 0.5f);
-        int n = 0;
-        for (int y = std::max(0, static_cast<int>(lo.y));
-             y < std::min(image.height(), static_cast<int>(hi.y)); ++y)
-            for (int x = std::max(0, static_cast<int>(lo.x));
-                 x < std::min(image.width(), static_cast<int>(hi.x)); ++x) {
-                engine::Color32 c = image.Pixel(x, image.height() - 1 - y);
-                n += light ? (c.r > 165 && c.g > 165 && c.b > 165)
-                           : (c.r < 90 && c.g < 90 && c.b < 90);
-            }
-        return n;
+        return CountPixels(image, Screen(centre - size * 0.5f), Screen(centre + size * 0.5f),
+                           [light](engine::Color32 c) {
+                               return light ? (c.r > 165 && c.g > 165 && c.b > 165)
+                                            : (c.r < 90 && c.g < 90 && c.b < 90);
+                           });
     }
 
     engine::ScriptedInput finger;

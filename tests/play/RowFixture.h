@@ -81,17 +81,6 @@ protected:
         return {p.x, p.y};
     }
 
-    void Wait(float seconds) {
-        runtime.StepFrames(static_cast<int>(std::lround(seconds / kFrame)), kFrame);
-    }
-    // Steps frames until `done` holds or `seconds` have passed; true when it held.
-    bool WaitFor(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) return true;
-            runtime.StepFrame(kFrame);
-        }
-        return done();
-    }
     void TapAt(engine::Vec2 screen) {
         finger.TouchDown(0, screen);
         runtime.StepFrame(kFrame);

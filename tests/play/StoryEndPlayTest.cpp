@@ -29,17 +29,11 @@ protected:
     }
     // Pixels of the cable shadow's grey (#c6c6c5, neither ink nor paper) in a world rectangle.
     static int ShadowIn(const Image& image, Vec2 centre, Vec2 size) {
-        Vec2 lo = Screen(centre - size * 0.5f), hi = Screen(centre + size * 0.5f);
-        int n = 0;
-        for (int y = std::max(0, static_cast<int>(lo.y));
-             y < std::min(image.height(), static_cast<int>(hi.y)); ++y)
-            for (int x = std::max(0, static_cast<int>(lo.x));
-                 x < std::min(image.width(), static_cast<int>(hi.x)); ++x) {
-                Color32 c = image.Pixel(x, image.height() - 1 - y);
-                n += std::abs(c.r - 198) <= 6 && std::abs(c.g - 198) <= 6 &&
-                     std::abs(c.b - 197) <= 6;
-            }
-        return n;
+        return CountPixels(image, Screen(centre - size * 0.5f), Screen(centre + size * 0.5f),
+                           [](Color32 c) {
+                               return std::abs(c.r - 198) <= 6 && std::abs(c.g - 198) <= 6 &&
+                                      std::abs(c.b - 197) <= 6;
+                           });
     }
 
     void PlayTheChain() {
